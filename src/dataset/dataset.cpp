@@ -1,0 +1,1750 @@
+#include "dataset.h"
+
+#include "connection.h"
+#include "datetime.h"
+#include "sqlscan.h"
+
+#include <QCollator>
+#include <QRegularExpression>
+#include <QSqlField>
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <algorithm>
+
+namespace dataset {
+
+namespace {
+
+QStringList splitFields(const QString &fields)
+{
+    QStringList out;
+    for (const QString &part : fields.split(QLatin1Char(';'), Qt::SkipEmptyParts)) {
+        const QString name = part.trimmed();
+        if (!name.isEmpty())
+            out << name;
+    }
+    return out;
+}
+
+const QCollator &czechCollator()
+{
+    static const QCollator collator = [] {
+        QCollator c(QLocale(QLocale::Czech, QLocale::CzechRepublic));
+        c.setCaseSensitivity(Qt::CaseInsensitive);
+        return c;
+    }();
+    return collator;
+}
+
+// Scope guard that restores a value when the scope ends, also by exception.
+template <typename T>
+class Restore {
+public:
+    Restore(T &ref, T value) : ref_(ref), old_(ref) { ref_ = std::move(value); }
+    ~Restore() { ref_ = std::move(old_); }
+    Restore(const Restore &) = delete;
+    Restore &operator=(const Restore &) = delete;
+
+private:
+    T &ref_;
+    T old_;
+};
+
+FieldType typeOfColumn(const QSqlField &column)
+{
+    switch (column.metaType().id()) {
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::Short:
+    case QMetaType::UShort:
+        return FieldType::Integer;
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+        return FieldType::BigInt;
+    case QMetaType::Double:
+    case QMetaType::Float:
+        return FieldType::Float;
+    case QMetaType::Bool:
+        return FieldType::Boolean;
+    case QMetaType::QDateTime:
+    case QMetaType::QDate:
+        return FieldType::DateTime;
+    case QMetaType::QTime:
+        return FieldType::Time;
+    default:
+        return FieldType::Text;
+    }
+}
+
+bool sameValue(const QVariant &a, const QVariant &b)
+{
+    if (a.isNull() || b.isNull())
+        return a.isNull() == b.isNull();
+    return keyText(a) == keyText(b);
+}
+
+} // namespace
+
+QString keyText(const QVariant &value)
+{
+    if (value.isNull())
+        return QStringLiteral("\x01");
+    switch (value.typeId()) {
+    case QMetaType::Bool:
+        return value.toBool() ? QStringLiteral("TRUE") : QStringLiteral("FALSE");
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+    case QMetaType::Short:
+    case QMetaType::UShort:
+        return QString::number(value.toLongLong());
+    case QMetaType::Double:
+    case QMetaType::Float: {
+        const double d = value.toDouble();
+        if (d == double(qint64(d)))
+            return QString::number(qint64(d));
+        return QString::number(d, 'g', 15);
+    }
+    case QMetaType::QDateTime:
+    case QMetaType::QDate:
+    case QMetaType::QTime:
+        return DateTime::toStorage(value.typeId() == QMetaType::QTime ? DateTime::fromTime(value.toTime())
+                                                                      : DateTime::naive(value.toDateTime()));
+    default: {
+        const QString text = value.toString();
+        if (text.compare(QLatin1String("true"), Qt::CaseInsensitive) == 0)
+            return QStringLiteral("TRUE");
+        if (text.compare(QLatin1String("false"), Qt::CaseInsensitive) == 0)
+            return QStringLiteral("FALSE");
+        return text;
+    }
+    }
+}
+
+Dataset::Dataset(Connection &connection, const QString &name, QObject *parent)
+    : QObject(parent), connection_(connection), name_(name)
+{
+}
+
+Dataset::~Dataset()
+{
+    if (master_)
+        master_->details_.removeAll(QPointer<Dataset>(this));
+}
+
+// ---------------------------------------------------------------- configuration
+
+void Dataset::requireClosed(const char *what) const
+{
+    if (isActive())
+        throw Error(QStringLiteral("Datová sada „%1“: %2 lze měnit jen u zavřené sady.")
+                        .arg(name_, QString::fromUtf8(what)));
+}
+
+void Dataset::requireActive() const
+{
+    if (!isActive())
+        throw Error(QStringLiteral("Datová sada „%1“ není otevřená.").arg(name_));
+}
+
+void Dataset::setTableName(const QString &table)
+{
+    requireClosed("název tabulky");
+    tableName_ = table;
+}
+
+void Dataset::setSqlText(const QStringList &lines)
+{
+    requireClosed("text dotazu");
+    sqlText_ = lines;
+}
+
+void Dataset::setFieldDefs(const QList<FieldDef> &defs)
+{
+    requireClosed("seznam polí");
+    declared_ = defs;
+}
+
+void Dataset::addField(const FieldDef &def)
+{
+    requireClosed("seznam polí");
+    declared_ << def;
+}
+
+void Dataset::setKeyFields(const QString &fields)
+{
+    requireClosed("klíčová pole");
+    keyFieldsText_ = fields;
+}
+
+QStringList Dataset::keyFields() const
+{
+    QStringList out;
+    for (int index : keyIndexes_)
+        out << defs_.at(index).name;
+    return out;
+}
+
+void Dataset::setMasterSource(Dataset *master)
+{
+    requireClosed("hlavní datovou sadu");
+    if (master == this)
+        throw Error(QStringLiteral("Datová sada „%1“ nemůže být hlavní sama sobě.").arg(name_));
+    if (master_)
+        master_->details_.removeAll(QPointer<Dataset>(this));
+    master_ = master;
+    if (master_)
+        master_->details_ << QPointer<Dataset>(this);
+}
+
+void Dataset::setMasterFields(const QString &fields)
+{
+    requireClosed("pole vazby");
+    masterFields_ = fields;
+}
+
+void Dataset::setIndexFieldNames(const QString &fields)
+{
+    if (!isActive()) {
+        indexFieldNames_ = fields;
+        return;
+    }
+    if (master_)
+        requireClosed("pole vazby detailu");
+    QVector<int> order;
+    for (const QString &name : splitFields(fields))
+        order << fieldByName(name).index();
+    checkBrowseMode();
+    indexFieldNames_ = fields;
+    orderIndexes_ = order;
+    const int keep = cur_ >= 0 ? rows_[view_[cur_]].id : -1;
+    rebuildView(keep);
+    emitReset();
+    emitCurrent();
+}
+
+void Dataset::onFieldChange(const QString &fieldName, std::function<void(Field)> handler)
+{
+    const int index = fieldIndex(fieldName);
+    const QString key = fieldName.toLower();
+    pendingChangeHandlers_[key] = std::move(handler);
+    if (index >= 0)
+        changeHandlers_[index] = pendingChangeHandlers_[key];
+}
+
+// ---------------------------------------------------------------- fields
+
+int Dataset::fieldIndex(const QString &name) const
+{
+    return byName_.value(name.toLower(), -1);
+}
+
+Field Dataset::field(int index)
+{
+    if (index < 0 || index >= defs_.size())
+        throw Error(QStringLiteral("Datová sada „%1“ nemá pole číslo %2.").arg(name_).arg(index));
+    return Field(this, index);
+}
+
+Field Dataset::fieldByName(const QString &name)
+{
+    const int index = fieldIndex(name);
+    if (index < 0)
+        throw Error(QStringLiteral("Datová sada „%1“ nemá pole „%2“.").arg(name_, name));
+    return Field(this, index);
+}
+
+std::optional<Field> Dataset::findField(const QString &name)
+{
+    const int index = fieldIndex(name);
+    if (index < 0)
+        return std::nullopt;
+    return Field(this, index);
+}
+
+Dataset::Row *Dataset::activeRow()
+{
+    if (calcRow_)
+        return const_cast<Row *>(calcRow_);
+    if (cur_ < 0 || cur_ >= view_.size())
+        return nullptr;
+    return &rows_[view_[cur_]];
+}
+
+const Dataset::Row *Dataset::activeRow() const
+{
+    return const_cast<Dataset *>(this)->activeRow();
+}
+
+QVariant Dataset::fieldValue(int index) const
+{
+    const Row *row = activeRow();
+    return row ? rowValue(*row, index) : QVariant();
+}
+
+QVariant Dataset::fieldOldValue(int index) const
+{
+    const Row *row = activeRow();
+    if (!row || defs_.at(index).kind == FieldKind::Lookup || defs_.at(index).kind == FieldKind::Calculated)
+        return fieldValue(index);
+    return row->original.value(index);
+}
+
+QVariant Dataset::rowValue(const Row &row, int index) const
+{
+    if (defs_.at(index).kind == FieldKind::Lookup)
+        return lookupValue(row, index);
+    return row.values.at(index);
+}
+
+QVariant Dataset::valueAt(int position, int fieldIndex) const
+{
+    if (position < 0 || position >= view_.size() || fieldIndex < 0 || fieldIndex >= defs_.size())
+        return {};
+    return rowValue(rows_[view_[position]], fieldIndex);
+}
+
+QVariant Dataset::coerce(const FieldDef &def, const QVariant &value) const
+{
+    if (value.isNull() || !value.isValid())
+        return {};
+    const auto refuse = [&](const char *what) {
+        return Error(QStringLiteral("Hodnota „%1“ není %2 (pole „%3“).")
+                         .arg(value.toString(), QString::fromUtf8(what), def.name));
+    };
+    switch (def.type) {
+    case FieldType::Text:
+    case FieldType::FixedText:
+    case FieldType::Memo: {
+        QString text = value.typeId() == QMetaType::QDateTime ? DateTime::shortDate(value.toDateTime())
+                                                              : value.toString();
+        if (def.size > 0 && text.size() > def.size)
+            text.truncate(def.size);
+        return text;
+    }
+    case FieldType::SmallInt:
+    case FieldType::Integer:
+    case FieldType::BigInt:
+    case FieldType::AutoInc: {
+        bool ok = true;
+        qint64 number = 0;
+        if (value.typeId() == QMetaType::QString) {
+            const QString text = value.toString().trimmed();
+            if (text.isEmpty())
+                return {};
+            number = text.toLongLong(&ok);
+        } else if (value.typeId() == QMetaType::Double) {
+            number = qRound64(value.toDouble());
+        } else {
+            number = value.toLongLong(&ok);
+        }
+        if (!ok)
+            throw refuse("platné celé číslo");
+        if (def.type == FieldType::BigInt)
+            return QVariant(qlonglong(number));
+        return QVariant(int(number));
+    }
+    case FieldType::Decimal:
+    case FieldType::Float: {
+        bool ok = true;
+        double number = 0;
+        if (value.typeId() == QMetaType::QString) {
+            const QString text = value.toString().trimmed().replace(QLatin1Char(','), QLatin1Char('.'));
+            if (text.isEmpty())
+                return {};
+            number = text.toDouble(&ok);
+        } else {
+            number = value.toDouble(&ok);
+        }
+        if (!ok)
+            throw refuse("platné číslo");
+        return number;
+    }
+    case FieldType::DateTime:
+    case FieldType::Time: {
+        switch (value.typeId()) {
+        case QMetaType::QDateTime: return DateTime::naive(value.toDateTime());
+        case QMetaType::QDate: return DateTime::fromDate(value.toDate());
+        case QMetaType::QTime: return DateTime::fromTime(value.toTime());
+        case QMetaType::Double:
+        case QMetaType::Int:
+        case QMetaType::LongLong: return DateTime::fromSerial(value.toDouble());
+        default: break;
+        }
+        const QString text = value.toString().trimmed();
+        if (text.isEmpty())
+            return {};
+        if (auto parsed = DateTime::parseWorkstation(text))
+            return *parsed;
+        if (auto parsed = DateTime::fromStorage(text))
+            return *parsed;
+        throw refuse("platné datum ani čas");
+    }
+    case FieldType::Boolean: {
+        if (value.typeId() == QMetaType::QString) {
+            const QString text = value.toString().trimmed().toLower();
+            if (text == QLatin1String("true") || text == QLatin1String("1"))
+                return true;
+            if (text == QLatin1String("false") || text == QLatin1String("0"))
+                return false;
+            if (text.isEmpty())
+                return {};
+            throw refuse("logická hodnota");
+        }
+        return value.toBool();
+    }
+    }
+    return value;
+}
+
+void Dataset::setFieldValue(int index, const QVariant &value)
+{
+    const FieldDef &def = defs_.at(index);
+    if (state_ == DatasetState::CalcFields) {
+        if (def.kind != FieldKind::Calculated)
+            throw Error(QStringLiteral("Při výpočtu lze nastavit jen počítaná pole (pole „%1“).").arg(def.name));
+        activeRow()->values[index] = coerce(def, value);
+        return;
+    }
+    switch (def.kind) {
+    case FieldKind::Computed:
+        throw Error(QStringLiteral("Pole „%1“ počítá databáze, nelze je měnit.").arg(def.name));
+    case FieldKind::Lookup:
+        throw Error(QStringLiteral("Pole „%1“ je převzaté z jiné tabulky, nelze je měnit.").arg(def.name));
+    case FieldKind::Calculated:
+        throw Error(QStringLiteral("Pole „%1“ je vypočtené, nelze je měnit.").arg(def.name));
+    case FieldKind::Data:
+        break;
+    }
+    if (def.readOnly || def.type == FieldType::AutoInc)
+        throw Error(QStringLiteral("Pole „%1“ je jen pro čtení.").arg(def.name));
+    if (!isEditing())
+        throw Error(QStringLiteral("Datová sada „%1“ není v režimu úprav, pole „%2“ nelze měnit.")
+                        .arg(name_, def.name));
+    const int rowIndex = view_[cur_];
+    rows_[rowIndex].values[index] = coerce(def, value);
+    modified_ = true;
+    calculate(rows_[rowIndex]);
+    if (!controlsDisabled())
+        Q_EMIT rowChanged(cur_);
+    const auto handler = changeHandlers_.find(index);
+    if (handler != changeHandlers_.end() && handler->second)
+        handler->second(Field(this, index));
+}
+
+QVariant Dataset::fromDatabase(int index, const QVariant &value) const
+{
+    if (value.isNull())
+        return {};
+    const FieldDef &def = defs_.at(index);
+    switch (def.type) {
+    case FieldType::DateTime:
+    case FieldType::Time:
+        if (value.typeId() == QMetaType::QString) {
+            if (auto parsed = DateTime::fromStorage(value.toString()))
+                return *parsed;
+            return value;
+        }
+        if (value.typeId() == QMetaType::QDate)
+            return DateTime::fromDate(value.toDate());
+        if (value.typeId() == QMetaType::QTime)
+            return DateTime::fromTime(value.toTime());
+        return DateTime::naive(value.toDateTime());
+    case FieldType::Boolean:
+        if (value.typeId() == QMetaType::QString) {
+            const QString text = value.toString().toLower();
+            return text == QLatin1String("true") || text == QLatin1String("t") || text == QLatin1String("1");
+        }
+        return value.toBool();
+    case FieldType::SmallInt:
+    case FieldType::Integer:
+    case FieldType::AutoInc:
+        return value.toInt();
+    case FieldType::BigInt:
+        return value.toLongLong();
+    case FieldType::Decimal:
+    case FieldType::Float:
+        return value.toDouble();
+    case FieldType::Text:
+    case FieldType::FixedText:
+    case FieldType::Memo:
+        return value.toString();
+    }
+    return value;
+}
+
+QVariant Dataset::toParam(int index, const QVariant &value) const
+{
+    const FieldDef &def = defs_.at(index);
+    if (!value.isNull() && connection_.engine() == Engine::PostgreSQL) {
+        // Exact text for the optimistic comparison of stored numbers.
+        if (def.type == FieldType::Decimal)
+            return QString::number(value.toDouble(), 'f', def.scale);
+        if (def.type == FieldType::Float)
+            return QString::number(value.toDouble(), 'g', 17);
+    }
+    return connection_.dialect().toParam(value);
+}
+
+// ---------------------------------------------------------------- opening
+
+void Dataset::buildFields(const QSqlRecord *record)
+{
+    defs_ = declared_;
+    if (defs_.isEmpty() && record) {
+        for (int i = 0; i < record->count(); ++i) {
+            FieldDef def;
+            def.name = record->fieldName(i);
+            def.type = typeOfColumn(record->field(i));
+            defs_ << def;
+        }
+        inferredTypes_ = true;
+    } else {
+        inferredTypes_ = false;
+    }
+    byName_.clear();
+    for (int i = 0; i < defs_.size(); ++i)
+        byName_.insert(defs_[i].name.toLower(), i);
+
+    keyIndexes_.clear();
+    const QStringList keys = splitFields(keyFieldsText_);
+    for (const QString &key : keys) {
+        const int index = fieldIndex(key);
+        if (index < 0)
+            throw Error(QStringLiteral("Datová sada „%1“: klíčové pole „%2“ neexistuje.").arg(name_, key));
+        keyIndexes_ << index;
+    }
+    if (keys.isEmpty()) {
+        for (int i = 0; i < defs_.size() && keyIndexes_.isEmpty(); ++i)
+            if (defs_[i].type == FieldType::AutoInc)
+                keyIndexes_ << i;
+        if (keyIndexes_.isEmpty() && fieldIndex(QStringLiteral("ID")) >= 0
+            && defs_[fieldIndex(QStringLiteral("ID"))].kind == FieldKind::Data)
+            keyIndexes_ << fieldIndex(QStringLiteral("ID"));
+    }
+
+    orderIndexes_.clear();
+    for (const QString &name : splitFields(indexFieldNames_)) {
+        const int index = fieldIndex(name);
+        if (index < 0)
+            throw Error(QStringLiteral("Datová sada „%1“: pole řazení „%2“ neexistuje.").arg(name_, name));
+        orderIndexes_ << index;
+    }
+
+    changeHandlers_.clear();
+    for (auto it = pendingChangeHandlers_.cbegin(); it != pendingChangeHandlers_.cend(); ++it) {
+        const int index = fieldIndex(it->first);
+        if (index >= 0)
+            changeHandlers_[index] = it->second;
+    }
+}
+
+void Dataset::markGeneratedColumns()
+{
+    if (tableName_.isEmpty() || isQuery())
+        return;
+    QSqlQuery query = connection_.exec(connection_.dialect().generatedColumns(tableName_));
+    while (query.next()) {
+        const QString name = query.value(0).toString().toLower();
+        for (FieldDef &def : defs_)
+            if (def.name.toLower() == name) {
+                def.kind = FieldKind::Computed;
+                def.readOnly = true;
+            }
+    }
+}
+
+QStringList Dataset::selectColumns() const
+{
+    QStringList columns;
+    const SqlDialect &dialect = connection_.dialect();
+    for (const FieldDef &def : declared_)
+        if (def.kind == FieldKind::Data || def.kind == FieldKind::Computed)
+            columns << dialect.quoteIdentifier(def.name);
+    return columns;
+}
+
+SqlText Dataset::tableSelect(const SqlText &where) const
+{
+    if (tableName_.isEmpty())
+        throw Error(QStringLiteral("Datová sada „%1“ nemá tabulku ani text dotazu.").arg(name_));
+    const SqlDialect &dialect = connection_.dialect();
+    const QStringList columns = selectColumns();
+    SqlText statement;
+    statement.append(QStringLiteral("SELECT ") + (columns.isEmpty() ? QStringLiteral("*") : columns.join(QStringLiteral(", ")))
+                     + QStringLiteral(" FROM ") + dialect.quoteIdentifier(tableName_));
+    if (!where.sql.isEmpty())
+        statement.append(QStringLiteral(" WHERE ")).append(where);
+    if (!keyFieldsText_.isEmpty() || !declared_.isEmpty() || true) {
+        const QStringList keys = keyFieldNamesForOrder();
+        if (!keys.isEmpty()) {
+            QStringList quoted;
+            for (const QString &key : keys)
+                quoted << dialect.quoteIdentifier(key);
+            statement.append(QStringLiteral(" ORDER BY ") + quoted.join(QStringLiteral(", ")));
+        }
+    }
+    return statement;
+}
+
+QStringList Dataset::keyFieldNamesForOrder() const
+{
+    const QStringList explicitKeys = splitFields(keyFieldsText_);
+    if (!explicitKeys.isEmpty())
+        return explicitKeys;
+    for (const FieldDef &def : declared_)
+        if (def.type == FieldType::AutoInc)
+            return {def.name};
+    for (const FieldDef &def : declared_)
+        if (def.name.compare(QLatin1String("ID"), Qt::CaseInsensitive) == 0 && def.kind == FieldKind::Data)
+            return {def.name};
+    return {};
+}
+
+SqlText Dataset::queryStatement() const
+{
+    return bindConditions(sqlText_.join(QLatin1Char('\n')), connection_.dialect());
+}
+
+SqlText Dataset::selectStatement() const
+{
+    if (isQuery())
+        return queryStatement();
+    return tableSelect({});
+}
+
+SqlText Dataset::detailStatement(const QVariantList &link) const
+{
+    const QStringList fields = linkFields();
+    const SqlDialect &dialect = connection_.dialect();
+    SqlText where;
+    for (int i = 0; i < fields.size(); ++i) {
+        if (i > 0)
+            where.append(QStringLiteral(" AND "));
+        where.append(dialect.quoteIdentifier(fields[i]) + QStringLiteral(" = "));
+        const int index = fieldIndex(fields[i]);
+        where.bind(index >= 0 ? toParam(index, link[i]) : dialect.toParam(link[i]));
+    }
+    if (isQuery())
+        throw Error(QStringLiteral("Datová sada „%1“: dotaz nemůže být podřízen jiné sadě.").arg(name_));
+    return tableSelect(where);
+}
+
+void Dataset::open()
+{
+    if (isActive())
+        return;
+    if (master_ && splitFields(masterFields_).size() > splitFields(indexFieldNames_).size())
+        throw Error(QStringLiteral("Datová sada „%1“: pole vazby „%2“ neodpovídají polím „%3“.")
+                        .arg(name_, indexFieldNames_, masterFields_));
+    try {
+        state_ = DatasetState::Browse;
+        lookupCache_.clear();
+        if (!declared_.isEmpty())
+            buildFields(nullptr);
+        if (master_) {
+            defsReady_ = !declared_.isEmpty();
+            fetchDetail(currentMasterLink());
+        } else {
+            defsReady_ = !declared_.isEmpty();
+            fetch(selectStatement());
+        }
+    } catch (...) {
+        state_ = DatasetState::Inactive;
+        rows_.clear();
+        view_.clear();
+        cur_ = -1;
+        throw;
+    }
+    rebuildView(-1);
+    eof_ = bof_ = true;
+    if (!view_.isEmpty())
+        eof_ = false;
+    if (!controlsDisabled())
+        Q_EMIT stateChanged();
+    emitReset();
+    emitCurrent();
+    fire(events.afterOpen);
+    fire(events.afterScroll);
+    notifyDetails(true);
+}
+
+void Dataset::close()
+{
+    if (!isActive())
+        return;
+    checkBrowseMode();
+    fire(events.beforeClose);
+    rows_.clear();
+    view_.clear();
+    cur_ = -1;
+    eof_ = bof_ = true;
+    lookupCache_.clear();
+    fetchedLink_.clear();
+    linkFetched_ = false;
+    setState(DatasetState::Inactive);
+    emitReset();
+    notifyDetails(true);
+}
+
+void Dataset::fetch(const SqlText &statement)
+{
+    QSqlQuery query = connection_.exec(statement);
+    const QSqlRecord record = query.record();
+    const bool buildingFields = !defsReady_;
+    if (buildingFields) {
+        buildFields(&record);
+        defsReady_ = true;
+    }
+    QVector<int> columns(defs_.size(), -1);
+    for (int i = 0; i < defs_.size(); ++i) {
+        const FieldDef &def = defs_[i];
+        if (def.kind != FieldKind::Data && def.kind != FieldKind::Computed)
+            continue;
+        columns[i] = record.indexOf(def.name);
+        if (columns[i] < 0) {
+            for (int c = 0; c < record.count() && columns[i] < 0; ++c)
+                if (record.fieldName(c).compare(def.name, Qt::CaseInsensitive) == 0)
+                    columns[i] = c;
+        }
+        if (columns[i] < 0)
+            throw Error(QStringLiteral("Datová sada „%1“: sloupec „%2“ v databázi chybí.").arg(name_, def.name));
+    }
+    rows_.clear();
+    while (query.next())
+        rows_.push_back(readRow(query, columns));
+    // Only now may the connection run another statement: PostgreSQL streams
+    // the rows of a forward-only query.
+    query.finish();
+    if (buildingFields) {
+        markGeneratedColumns();
+        inferDateColumns();
+    }
+    for (Row &row : rows_)
+        calculate(row);
+}
+
+Dataset::Row Dataset::readRow(const QSqlQuery &query, const QVector<int> &columns)
+{
+    Row row;
+    row.id = nextRowId_++;
+    row.values.resize(defs_.size());
+    for (int i = 0; i < defs_.size(); ++i)
+        if (columns[i] >= 0)
+            row.values[i] = fromDatabase(i, query.value(columns[i]));
+    row.original = row.values;
+    return row;
+}
+
+void Dataset::inferDateColumns()
+{
+    // SQLite reports stored date-times as text: a column of undeclared type
+    // whose every value is in the storage format holds date-times.
+    if (connection_.engine() != Engine::SQLite)
+        return;
+    static const QRegularExpression storage(
+        QStringLiteral("^\\d{4}-\\d{2}-\\d{2} \\d{2}:\\d{2}:\\d{2}\\.\\d{3}$"));
+    for (int i = 0; i < defs_.size(); ++i) {
+        if (defs_[i].type != FieldType::Text)
+            continue;
+        bool any = false;
+        bool all = true;
+        for (const Row &row : rows_) {
+            const QVariant &v = row.values[i];
+            if (v.isNull())
+                continue;
+            any = true;
+            if (!storage.match(v.toString()).hasMatch()) {
+                all = false;
+                break;
+            }
+        }
+        if (!any || !all)
+            continue;
+        defs_[i].type = FieldType::DateTime;
+        for (Row &row : rows_) {
+            row.values[i] = fromDatabase(i, row.values[i]);
+            row.original[i] = row.values[i];
+        }
+    }
+}
+
+void Dataset::calculate(Row &row)
+{
+    if (!events.calcFields)
+        return;
+    for (int i = 0; i < defs_.size(); ++i)
+        if (defs_[i].kind == FieldKind::Calculated)
+            row.values[i] = QVariant();
+    Restore<const Row *> rowGuard(calcRow_, &row);
+    Restore<DatasetState> stateGuard(state_, DatasetState::CalcFields);
+    events.calcFields(*this);
+}
+
+// ---------------------------------------------------------------- view
+
+bool Dataset::passesFilter(const Row &row) const
+{
+    if (!filtered_ || filterCondition_.isEmpty())
+        return true;
+    return filterCondition_.matches([&](const QString &name) {
+        const int index = fieldIndex(name);
+        if (index < 0)
+            throw Error(QStringLiteral("Filtr „%1“ datové sady „%2“ odkazuje na neznámé pole „%3“.")
+                            .arg(filterText_, name_, name));
+        return rowValue(row, index);
+    });
+}
+
+int Dataset::compareRows(const Row &a, const Row &b) const
+{
+    for (int index : orderIndexes_) {
+        const QVariant va = rowValue(a, index);
+        const QVariant vb = rowValue(b, index);
+        if (va.isNull() || vb.isNull()) {
+            if (va.isNull() != vb.isNull())
+                return va.isNull() ? -1 : 1;
+            continue;
+        }
+        int c = 0;
+        if (isTextType(defs_[index].type) && va.typeId() == QMetaType::QString)
+            c = czechCollator().compare(va.toString(), vb.toString());
+        else
+            c = compareValues(va, vb).value_or(0);
+        if (c != 0)
+            return c;
+    }
+    return 0;
+}
+
+void Dataset::rebuildView(int keepRowId)
+{
+    ++viewVersion_;
+    const int oldPosition = cur_;
+    view_.clear();
+    view_.reserve(int(rows_.size()));
+    for (int i = 0; i < int(rows_.size()); ++i)
+        if (!rows_[i].deleted && passesFilter(rows_[i]))
+            view_ << i;
+    if (!orderIndexes_.isEmpty())
+        std::stable_sort(view_.begin(), view_.end(),
+                         [this](int a, int b) { return compareRows(rows_[a], rows_[b]) < 0; });
+    cur_ = -1;
+    if (keepRowId >= 0)
+        cur_ = positionOfRow(keepRowId);
+    if (cur_ < 0 && !view_.isEmpty())
+        cur_ = std::clamp(oldPosition, 0, int(view_.size()) - 1);
+    if (view_.isEmpty())
+        eof_ = bof_ = true;
+}
+
+int Dataset::positionOfRow(int rowId) const
+{
+    for (int p = 0; p < view_.size(); ++p)
+        if (rows_[view_[p]].id == rowId)
+            return p;
+    return -1;
+}
+
+int Dataset::currentRowId() const
+{
+    return cur_ >= 0 ? rows_[view_[cur_]].id : -1;
+}
+
+void Dataset::afterViewChange(int previousRowId)
+{
+    emitReset();
+    emitCurrent();
+    if (currentRowId() != previousRowId) {
+        notifyDetails(false);
+        fire(events.afterScroll);
+    }
+}
+
+void Dataset::setFilter(const QString &text)
+{
+    Condition condition = Condition::parse(text);
+    if (isActive() && filtered_)
+        checkBrowseMode();
+    filterText_ = text;
+    filterCondition_ = std::move(condition);
+    if (isActive() && filtered_) {
+        const int previous = currentRowId();
+        rebuildView(previous);
+        afterViewChange(previous);
+    }
+}
+
+void Dataset::setFiltered(bool on)
+{
+    if (on == filtered_)
+        return;
+    if (isActive())
+        checkBrowseMode();
+    filtered_ = on;
+    if (isActive()) {
+        const int previous = currentRowId();
+        rebuildView(previous);
+        afterViewChange(previous);
+    }
+}
+
+// ---------------------------------------------------------------- navigation
+
+bool Dataset::isEmpty() const
+{
+    return view_.isEmpty();
+}
+
+int Dataset::recordCount() const
+{
+    return int(view_.size());
+}
+
+void Dataset::moveTo(int position)
+{
+    requireActive();
+    if (view_.isEmpty())
+        return;
+    position = std::clamp(position, 0, int(view_.size()) - 1);
+    const int target = rows_[view_[position]].id;
+    const quint64 version = viewVersion_;
+    detailsCheckBrowseMode();
+    checkBrowseMode();
+    if (version != viewVersion_)
+        position = positionOfRow(target); // a post or cancel reshaped the view
+    if (position < 0 || position == cur_)
+        return;
+    cur_ = position;
+    emitCurrent();
+    notifyDetails(false);
+    fire(events.afterScroll);
+}
+
+void Dataset::first()
+{
+    requireActive();
+    const int before = currentRowId();
+    moveTo(0);
+    bof_ = true;
+    eof_ = view_.isEmpty();
+    if (before == currentRowId() && !view_.isEmpty())
+        fire(events.afterScroll);
+}
+
+void Dataset::last()
+{
+    requireActive();
+    const int before = currentRowId();
+    moveTo(int(view_.size()) - 1);
+    eof_ = true;
+    bof_ = view_.isEmpty();
+    if (before == currentRowId() && !view_.isEmpty())
+        fire(events.afterScroll);
+}
+
+void Dataset::next()
+{
+    requireActive();
+    if (view_.isEmpty() || cur_ >= view_.size() - 1) {
+        detailsCheckBrowseMode();
+        checkBrowseMode();
+        eof_ = true;
+        return;
+    }
+    moveTo(cur_ + 1);
+    bof_ = false;
+    eof_ = false;
+}
+
+void Dataset::prior()
+{
+    requireActive();
+    if (view_.isEmpty() || cur_ <= 0) {
+        detailsCheckBrowseMode();
+        checkBrowseMode();
+        bof_ = true;
+        return;
+    }
+    moveTo(cur_ - 1);
+    bof_ = false;
+    eof_ = false;
+}
+
+void Dataset::setCurrentRowId(int rowId)
+{
+    rebuildView(rowId);
+}
+
+// ---------------------------------------------------------------- editing
+
+void Dataset::setState(DatasetState state)
+{
+    if (state_ == state)
+        return;
+    state_ = state;
+    if (!controlsDisabled())
+        Q_EMIT stateChanged();
+}
+
+void Dataset::fire(const DatasetEvents::Handler &handler)
+{
+    if (handler)
+        handler(*this);
+}
+
+void Dataset::checkBrowseMode()
+{
+    if (!isEditing())
+        return;
+    if (modified_)
+        post();
+    else
+        cancel();
+}
+
+void Dataset::edit()
+{
+    requireActive();
+    if (isEditing())
+        return;
+    if (view_.isEmpty()) {
+        append();
+        return;
+    }
+    requireWritable();
+    fire(events.beforeEdit);
+    saved_ = rows_[view_[cur_]];
+    modified_ = false;
+    setState(DatasetState::Edit);
+    fire(events.afterEdit);
+}
+
+void Dataset::insert()
+{
+    startInsert(false);
+}
+
+void Dataset::append()
+{
+    startInsert(true);
+}
+
+void Dataset::startInsert(bool atEnd)
+{
+    requireActive();
+    requireWritable();
+    detailsCheckBrowseMode();
+    checkBrowseMode();
+    fire(events.beforeInsert);
+
+    Row row;
+    row.id = nextRowId_++;
+    row.values.resize(defs_.size());
+    row.original.resize(defs_.size());
+    if (master_) {
+        const QStringList fields = linkFields();
+        const QVariantList link = currentMasterLink();
+        for (int i = 0; i < fields.size() && i < link.size(); ++i) {
+            const int index = fieldIndex(fields[i]);
+            if (index >= 0)
+                row.values[index] = coerce(defs_[index], link[i]);
+        }
+    }
+    rowBeforeInsert_ = currentRowId();
+    rows_.push_back(row);
+    const int position = (atEnd || cur_ < 0) ? int(view_.size()) : cur_;
+    view_.insert(position, int(rows_.size()) - 1);
+    ++viewVersion_;
+    cur_ = position;
+    eof_ = bof_ = false;
+    saved_ = Row();
+    setState(DatasetState::Insert);
+    try {
+        calculate(rows_.back());
+        fire(events.newRecord);
+    } catch (...) {
+        discardInsertedRow();
+        throw;
+    }
+    modified_ = false;
+    emitReset();
+    emitCurrent();
+    fire(events.afterInsert);
+    notifyDetails(true);
+    fire(events.afterScroll);
+}
+
+void Dataset::discardInsertedRow()
+{
+    const int position = cur_;
+    rows_[view_[cur_]].deleted = true;
+    view_.removeAt(cur_);
+    ++viewVersion_;
+    cur_ = positionOfRow(rowBeforeInsert_);
+    if (cur_ < 0)
+        cur_ = view_.isEmpty() ? -1 : std::min(position, int(view_.size()) - 1);
+    modified_ = false;
+    setState(DatasetState::Browse);
+    if (view_.isEmpty())
+        eof_ = bof_ = true;
+    emitReset();
+    emitCurrent();
+}
+
+void Dataset::cancel()
+{
+    if (!isEditing())
+        return;
+    fire(events.beforeCancel);
+    const bool wasInsert = state_ == DatasetState::Insert;
+    if (wasInsert) {
+        discardInsertedRow();
+    } else {
+        Row &row = rows_[view_[cur_]];
+        row.values = saved_.values;
+        row.original = saved_.original;
+        saved_ = Row();
+        modified_ = false;
+        setState(DatasetState::Browse);
+        if (!controlsDisabled())
+            Q_EMIT rowChanged(cur_);
+    }
+    fire(events.afterCancel);
+    if (wasInsert) {
+        notifyDetails(true);
+        fire(events.afterScroll);
+    }
+}
+
+void Dataset::requireWritable() const
+{
+    if (tableName_.isEmpty())
+        throw Error(QStringLiteral("Datová sada „%1“ je jen pro čtení.").arg(name_));
+}
+
+void Dataset::requireKey() const
+{
+    if (keyIndexes_.isEmpty())
+        throw Error(QStringLiteral("Tabulka „%1“ nemá klíč, záznam v ní nelze změnit ani smazat.").arg(tableName_));
+}
+
+void Dataset::post()
+{
+    requireActive();
+    if (!isEditing())
+        return;
+    fire(events.beforePost);
+    Row &row = rows_[view_[cur_]];
+    for (int i = 0; i < defs_.size(); ++i) {
+        const FieldDef &def = defs_[i];
+        if (def.required && def.kind == FieldKind::Data && row.values[i].isNull())
+            failPost({WriteFailure::MissingValue,
+                      QStringLiteral("Pole „%1“ musí mít hodnotu.").arg(def.displayLabel.isEmpty() ? def.name
+                                                                                              : def.displayLabel)});
+    }
+    if (state_ == DatasetState::Insert)
+        writeInsert(rows_[view_[cur_]]);
+    else
+        writeUpdate(rows_[view_[cur_]]);
+
+    const int rowId = rows_[view_[cur_]].id;
+    saved_ = Row();
+    modified_ = false;
+    setState(DatasetState::Browse);
+    rebuildView(rowId);
+    emitReset();
+    emitCurrent();
+    fire(events.afterPost);
+    notifyDetails(false);
+}
+
+void Dataset::failPost(const PostError &error)
+{
+    ErrorAction action = ErrorAction::Fail;
+    if (events.postError)
+        events.postError(*this, error, action);
+    if (action == ErrorAction::Abort)
+        throw Abort{};
+    throw Error(error.message);
+}
+
+PostError Dataset::refusal(const QSqlError &error) const
+{
+    const QString text = error.databaseText().isEmpty() ? error.text() : error.databaseText();
+    return {connection_.dialect().classify(error),
+            QStringLiteral("Databáze odmítla zápis do tabulky „%1“: %2").arg(tableName_, text)};
+}
+
+void Dataset::writeInsert(Row &row)
+{
+    const SqlDialect &dialect = connection_.dialect();
+    QStringList columns;
+    QVariantList params;
+    for (int i = 0; i < defs_.size(); ++i) {
+        const FieldDef &def = defs_[i];
+        if (def.kind != FieldKind::Data || def.type == FieldType::AutoInc || row.values[i].isNull())
+            continue;
+        columns << dialect.quoteIdentifier(def.name);
+        params << toParam(i, row.values[i]);
+    }
+    const bool generatedKey = keyIndexes_.size() == 1 && row.values[keyIndexes_[0]].isNull();
+    SqlText statement;
+    statement.sql = generatedKey
+        ? dialect.insertReturning(dialect.quoteIdentifier(tableName_), columns,
+                                  dialect.quoteIdentifier(defs_[keyIndexes_[0]].name))
+        : dialect.insert(dialect.quoteIdentifier(tableName_), columns);
+    statement.params = params;
+    QSqlQuery query(connection_.database());
+    if (!connection_.tryExec(query, statement))
+        failPost(refusal(query.lastError()));
+    if (generatedKey && query.next()) {
+        const int key = keyIndexes_[0];
+        row.values[key] = fromDatabase(key, query.value(0));
+    }
+    query.finish();
+    rereadRow(row);
+}
+
+SqlText Dataset::keyCondition(const Row &row, bool useOriginal) const
+{
+    requireKey();
+    const SqlDialect &dialect = connection_.dialect();
+    SqlText where;
+    for (int k = 0; k < keyIndexes_.size(); ++k) {
+        const int index = keyIndexes_[k];
+        const QVariant &value = useOriginal ? row.original[index] : row.values[index];
+        if (k > 0)
+            where.append(QStringLiteral(" AND "));
+        where.append(dialect.quoteIdentifier(defs_[index].name) + QStringLiteral(" = ")).bind(toParam(index, value));
+    }
+    return where;
+}
+
+void Dataset::writeUpdate(Row &row)
+{
+    requireKey();
+    const SqlDialect &dialect = connection_.dialect();
+    QVector<int> changed;
+    for (int i = 0; i < defs_.size(); ++i)
+        if (defs_[i].kind == FieldKind::Data && !sameValue(row.values[i], row.original[i]))
+            changed << i;
+    if (changed.isEmpty())
+        return;
+    SqlText statement;
+    statement.append(QStringLiteral("UPDATE ") + dialect.quoteIdentifier(tableName_) + QStringLiteral(" SET "));
+    for (int c = 0; c < changed.size(); ++c) {
+        if (c > 0)
+            statement.append(QStringLiteral(", "));
+        statement.append(dialect.quoteIdentifier(defs_[changed[c]].name) + QStringLiteral(" = "))
+            .bind(toParam(changed[c], row.values[changed[c]]));
+    }
+    statement.append(QStringLiteral(" WHERE ")).append(keyCondition(row, true));
+    // Optimistic check: every changed column still holds what this
+    // workstation read; otherwise another user changed the row meanwhile.
+    for (int index : changed) {
+        const QString column = dialect.quoteIdentifier(defs_[index].name);
+        if (row.original[index].isNull())
+            statement.append(QStringLiteral(" AND ") + column + QStringLiteral(" IS NULL"));
+        else
+            statement.append(QStringLiteral(" AND ") + column + QStringLiteral(" = ")).bind(toParam(index, row.original[index]));
+    }
+    QSqlQuery query(connection_.database());
+    if (!connection_.tryExec(query, statement))
+        failPost(refusal(query.lastError()));
+    if (query.numRowsAffected() == 0)
+        failPost({WriteFailure::ChangedByOtherUser,
+                  QStringLiteral("Záznam v tabulce „%1“ mezitím změnil nebo smazal jiný uživatel. "
+                                 "Načtěte data znovu a změnu zopakujte.")
+                      .arg(tableName_)});
+    query.finish();
+    rereadRow(row);
+}
+
+bool Dataset::rereadRow(Row &row)
+{
+    if (keyIndexes_.isEmpty())
+        return false;
+    QSqlQuery query = connection_.exec(tableSelect(keyCondition(row, false)));
+    if (!query.next())
+        return false;
+    QVector<int> columns(defs_.size(), -1);
+    const QSqlRecord record = query.record();
+    for (int i = 0; i < defs_.size(); ++i)
+        if (defs_[i].kind == FieldKind::Data || defs_[i].kind == FieldKind::Computed)
+            for (int c = 0; c < record.count() && columns[i] < 0; ++c)
+                if (record.fieldName(c).compare(defs_[i].name, Qt::CaseInsensitive) == 0)
+                    columns[i] = c;
+    for (int i = 0; i < defs_.size(); ++i)
+        if (columns[i] >= 0)
+            row.values[i] = fromDatabase(i, query.value(columns[i]));
+    row.original = row.values;
+    calculate(row);
+    return true;
+}
+
+void Dataset::remove()
+{
+    requireActive();
+    if (state_ == DatasetState::Insert) {
+        cancel();
+        return;
+    }
+    if (view_.isEmpty())
+        throw Error(QStringLiteral("Datová sada „%1“ je prázdná, není co smazat.").arg(name_));
+    requireWritable();
+    requireKey();
+    fire(events.beforeDelete);
+    if (state_ == DatasetState::Edit) {
+        Row &row = rows_[view_[cur_]];
+        row.values = saved_.values;
+        row.original = saved_.original;
+        modified_ = false;
+        setState(DatasetState::Browse);
+    }
+    Row &row = rows_[view_[cur_]];
+    SqlText statement;
+    statement.append(QStringLiteral("DELETE FROM ") + connection_.dialect().quoteIdentifier(tableName_)
+                     + QStringLiteral(" WHERE "))
+        .append(keyCondition(row, true));
+    QSqlQuery query(connection_.database());
+    if (!connection_.tryExec(query, statement)) {
+        const QSqlError error = query.lastError();
+        throw Error(QStringLiteral("Databáze odmítla smazat záznam z tabulky „%1“: %2")
+                        .arg(tableName_, error.databaseText().isEmpty() ? error.text() : error.databaseText()));
+    }
+    row.deleted = true;
+    const int position = cur_;
+    view_.removeAt(cur_);
+    ++viewVersion_;
+    cur_ = view_.isEmpty() ? -1 : std::min(position, int(view_.size()) - 1);
+    if (view_.isEmpty())
+        eof_ = bof_ = true;
+    emitReset();
+    emitCurrent();
+    fire(events.afterDelete);
+    notifyDetails(false);
+    fire(events.afterScroll);
+}
+
+// ---------------------------------------------------------------- re-reading
+
+void Dataset::refetchKeepingPosition()
+{
+    const Bookmark mark = bookmark();
+    const int previous = currentRowId();
+    if (master_)
+        fetchDetail(currentMasterLink());
+    else
+        fetch(selectStatement());
+    rebuildView(-1);
+    cur_ = view_.isEmpty() ? -1 : 0;
+    if (mark.isValid() && !mark.key.isEmpty()) {
+        const int position = positionOfKey(mark.key);
+        if (position >= 0)
+            cur_ = position;
+    }
+    eof_ = bof_ = view_.isEmpty();
+    emitReset();
+    emitCurrent();
+    // Row ids are new after a re-read: details follow the key values.
+    notifyDetails(false);
+    if (mark.key.isEmpty() || cur_ < 0 || previous < 0 || positionOfKey(mark.key) != cur_)
+        fire(events.afterScroll);
+}
+
+void Dataset::refresh()
+{
+    requireActive();
+    detailsCheckBrowseMode();
+    checkBrowseMode();
+    fire(events.beforeRefresh);
+    refetchKeepingPosition();
+    fire(events.afterRefresh);
+}
+
+void Dataset::requery()
+{
+    requireActive();
+    detailsCheckBrowseMode();
+    checkBrowseMode();
+    refetchKeepingPosition();
+}
+
+void Dataset::resyncAll()
+{
+    requireActive();
+    detailsCheckBrowseMode();
+    checkBrowseMode();
+    if (keyIndexes_.isEmpty() || isQuery() || tableName_.isEmpty()) {
+        refetchKeepingPosition();
+        return;
+    }
+    const SqlDialect &dialect = connection_.dialect();
+    QHash<QString, int> byKey;
+    QVector<int> live;
+    for (int i = 0; i < int(rows_.size()); ++i) {
+        if (rows_[i].deleted)
+            continue;
+        byKey.insert(rowKeyText(rows_[i], false), i);
+        live << i;
+    }
+    constexpr int chunk = 200;
+    for (int start = 0; start < live.size(); start += chunk) {
+        SqlText where;
+        const int end = std::min(int(live.size()), start + chunk);
+        for (int n = start; n < end; ++n) {
+            where.append(n > start ? QStringLiteral(" OR (") : QStringLiteral("("));
+            where.append(keyCondition(rows_[live[n]], false)).append(QStringLiteral(")"));
+        }
+        QSqlQuery query = connection_.exec(tableSelect(where));
+        const QSqlRecord record = query.record();
+        QVector<int> columns(defs_.size(), -1);
+        for (int i = 0; i < defs_.size(); ++i)
+            if (defs_[i].kind == FieldKind::Data || defs_[i].kind == FieldKind::Computed)
+                for (int c = 0; c < record.count() && columns[i] < 0; ++c)
+                    if (record.fieldName(c).compare(defs_[i].name, Qt::CaseInsensitive) == 0)
+                        columns[i] = c;
+        while (query.next()) {
+            Row fresh = readRow(query, columns);
+            const int index = byKey.value(rowKeyText(fresh, false), -1);
+            if (index < 0)
+                continue;
+            Row &row = rows_[index];
+            for (int i = 0; i < defs_.size(); ++i)
+                if (columns[i] >= 0)
+                    row.values[i] = fresh.values[i];
+            row.original = row.values;
+            calculate(row);
+        }
+    }
+    Q_UNUSED(dialect);
+    const int previous = currentRowId();
+    rebuildView(previous);
+    emitReset();
+    emitCurrent();
+    notifyDetails(false);
+}
+
+// ---------------------------------------------------------------- bookmarks and finding
+
+QString Dataset::rowKeyText(const Row &row, bool useOriginal) const
+{
+    QStringList parts;
+    for (int index : keyIndexes_)
+        parts << keyText(useOriginal ? row.original[index] : row.values[index]);
+    return parts.join(QChar(0x1f));
+}
+
+int Dataset::positionOfKey(const QVariantList &key) const
+{
+    if (key.size() != keyIndexes_.size())
+        return -1;
+    QStringList parts;
+    for (const QVariant &v : key)
+        parts << keyText(v);
+    const QString wanted = parts.join(QChar(0x1f));
+    for (int p = 0; p < view_.size(); ++p)
+        if (rowKeyText(rows_[view_[p]], false) == wanted)
+            return p;
+    return -1;
+}
+
+Bookmark Dataset::bookmark() const
+{
+    Bookmark mark;
+    if (cur_ < 0)
+        return mark;
+    const Row &row = rows_[view_[cur_]];
+    mark.rowId = row.id;
+    bool complete = !keyIndexes_.isEmpty();
+    QVariantList key;
+    for (int index : keyIndexes_) {
+        if (row.values[index].isNull())
+            complete = false;
+        key << row.values[index];
+    }
+    if (complete)
+        mark.key = key;
+    return mark;
+}
+
+int Dataset::positionOfBookmark(const Bookmark &mark) const
+{
+    if (!mark.key.isEmpty()) {
+        const int position = positionOfKey(mark.key);
+        if (position >= 0)
+            return position;
+    }
+    return mark.rowId >= 0 ? positionOfRow(mark.rowId) : -1;
+}
+
+bool Dataset::bookmarkValid(const Bookmark &mark) const
+{
+    return isActive() && positionOfBookmark(mark) >= 0;
+}
+
+bool Dataset::gotoBookmark(const Bookmark &mark)
+{
+    requireActive();
+    const int position = positionOfBookmark(mark);
+    if (position < 0)
+        return false;
+    moveTo(position);
+    return true;
+}
+
+bool Dataset::rowMatches(const Row &row, const QVector<int> &fields, const QVariantList &values,
+                         LocateOptions options) const
+{
+    for (int f = 0; f < fields.size(); ++f) {
+        const QVariant actual = rowValue(row, fields[f]);
+        const QVariant &wanted = values.value(f);
+        if (actual.isNull() || wanted.isNull()) {
+            if (actual.isNull() != wanted.isNull())
+                return false;
+            continue;
+        }
+        if (actual.typeId() == QMetaType::QString && wanted.typeId() == QMetaType::QString
+            && (options.caseInsensitive || options.partialKey)) {
+            const Qt::CaseSensitivity cs = options.caseInsensitive ? Qt::CaseInsensitive : Qt::CaseSensitive;
+            const QString a = actual.toString();
+            const QString w = wanted.toString();
+            if (options.partialKey ? !a.startsWith(w, cs) : a.compare(w, cs) != 0)
+                return false;
+            continue;
+        }
+        if (keyText(actual) != keyText(wanted))
+            return false;
+    }
+    return true;
+}
+
+QVector<int> Dataset::fieldIndexes(const QString &fields)
+{
+    QVector<int> indexes;
+    for (const QString &name : splitFields(fields))
+        indexes << fieldByName(name).index();
+    return indexes;
+}
+
+bool Dataset::locate(const QString &fields, const QVariantList &values, LocateOptions options)
+{
+    requireActive();
+    const QVector<int> indexes = fieldIndexes(fields);
+    detailsCheckBrowseMode();
+    checkBrowseMode();
+    for (int p = 0; p < view_.size(); ++p)
+        if (rowMatches(rows_[view_[p]], indexes, values, options)) {
+            moveTo(p);
+            return true;
+        }
+    return false;
+}
+
+QVariant Dataset::lookup(const QString &keyFields, const QVariantList &values, const QString &resultField) const
+{
+    requireActive();
+    Dataset *self = const_cast<Dataset *>(this);
+    const QVector<int> indexes = self->fieldIndexes(keyFields);
+    const int result = self->fieldByName(resultField).index();
+    for (int p = 0; p < view_.size(); ++p)
+        if (rowMatches(rows_[view_[p]], indexes, values, {}))
+            return rowValue(rows_[view_[p]], result);
+    return {};
+}
+
+QVariant Dataset::lookupValue(const Row &row, int index) const
+{
+    const FieldDef &def = defs_.at(index);
+    Dataset *source = def.lookupDataset;
+    if (!source || !source->isActive())
+        return {};
+    QStringList parts;
+    for (const QString &name : splitFields(def.keyFields)) {
+        const int keyIndex = fieldIndex(name);
+        if (keyIndex < 0)
+            return {};
+        const QVariant value = rowValue(row, keyIndex);
+        if (value.isNull())
+            return {};
+        parts << keyText(value);
+    }
+    const QString key = parts.join(QChar(0x1f));
+    if (def.lookupCache) {
+        auto cache = lookupCache_.find(index);
+        if (cache == lookupCache_.end())
+            cache = lookupCache_.insert(index, source->lookupTable(def.lookupKeyFields, def.lookupResultField));
+        return cache->value(key);
+    }
+    return source->findLookup(def.lookupKeyFields, key, def.lookupResultField);
+}
+
+QVariant Dataset::findLookup(const QString &keyFields, const QString &key, const QString &resultField) const
+{
+    QVector<int> keys;
+    for (const QString &name : splitFields(keyFields))
+        keys << fieldIndex(name);
+    const int result = fieldIndex(resultField);
+    if (result < 0 || keys.contains(-1))
+        throw Error(QStringLiteral("Datová sada „%1“ nemá pole „%2“ pro vyhledání.").arg(name_, keyFields + QLatin1Char(';') + resultField));
+    for (const Row &row : rows_) {
+        if (row.deleted)
+            continue;
+        QStringList parts;
+        for (int k : keys)
+            parts << keyText(rowValue(row, k));
+        if (parts.join(QChar(0x1f)) == key)
+            return rowValue(row, result);
+    }
+    return {};
+}
+
+QHash<QString, QVariant> Dataset::lookupTable(const QString &keyFields, const QString &resultField) const
+{
+    QVector<int> keys;
+    for (const QString &name : splitFields(keyFields)) {
+        const int index = fieldIndex(name);
+        if (index < 0)
+            throw Error(QStringLiteral("Datová sada „%1“ nemá pole „%2“ pro vyhledání.").arg(name_, name));
+        keys << index;
+    }
+    const int result = fieldIndex(resultField);
+    if (result < 0)
+        throw Error(QStringLiteral("Datová sada „%1“ nemá pole „%2“ pro vyhledání.").arg(name_, resultField));
+    QHash<QString, QVariant> table;
+    for (const Row &row : rows_) {
+        if (row.deleted)
+            continue;
+        QStringList parts;
+        for (int k : keys)
+            parts << keyText(rowValue(row, k));
+        const QString key = parts.join(QChar(0x1f));
+        if (!table.contains(key))
+            table.insert(key, rowValue(row, result));
+    }
+    return table;
+}
+
+// ---------------------------------------------------------------- master/detail
+
+QStringList Dataset::linkFields() const
+{
+    const int count = int(splitFields(masterFields_).size());
+    return splitFields(indexFieldNames_).mid(0, count);
+}
+
+QVariantList Dataset::currentMasterLink() const
+{
+    if (!master_ || !master_->isActive() || master_->cur_ < 0)
+        return {};
+    QVariantList link;
+    for (const QString &name : splitFields(masterFields_)) {
+        const int index = master_->fieldIndex(name);
+        if (index < 0)
+            throw Error(QStringLiteral("Datová sada „%1“ nemá pole vazby „%2“.").arg(master_->name_, name));
+        link << master_->fieldValue(index);
+    }
+    return link;
+}
+
+void Dataset::fetchDetail(const QVariantList &link)
+{
+    const bool usable = !link.isEmpty() && std::none_of(link.begin(), link.end(),
+                                                         [](const QVariant &v) { return v.isNull(); });
+    if (usable) {
+        fetch(detailStatement(link));
+    } else {
+        // No master row (or a new one without its key yet): no rows, but
+        // the fields are known.
+        if (!defsReady_) {
+            fetch(detailStatement(QVariantList(linkFields().size(), QVariant(0))));
+            rows_.clear();
+        }
+        rows_.clear();
+    }
+    fetchedLink_ = link;
+    linkFetched_ = true;
+}
+
+void Dataset::masterChanged(bool force)
+{
+    if (!isActive())
+        return;
+    const QVariantList link = currentMasterLink();
+    if (!force && linkFetched_ && link.size() == fetchedLink_.size()) {
+        bool same = true;
+        for (int i = 0; i < link.size() && same; ++i)
+            same = sameValue(link[i], fetchedLink_[i]) && link[i].isNull() == fetchedLink_[i].isNull();
+        if (same)
+            return;
+    }
+    checkBrowseMode();
+    fetchDetail(link);
+    rebuildView(-1);
+    cur_ = view_.isEmpty() ? -1 : 0;
+    eof_ = bof_ = view_.isEmpty();
+    emitReset();
+    emitCurrent();
+    notifyDetails(true);
+    fire(events.afterScroll);
+}
+
+void Dataset::notifyDetails(bool force)
+{
+    const auto details = details_;
+    for (const QPointer<Dataset> &detail : details)
+        if (detail && detail->isActive())
+            detail->masterChanged(force);
+}
+
+void Dataset::detailsCheckBrowseMode()
+{
+    const auto details = details_;
+    for (const QPointer<Dataset> &detail : details)
+        if (detail && detail->isActive()) {
+            detail->detailsCheckBrowseMode();
+            detail->checkBrowseMode();
+        }
+}
+
+// ---------------------------------------------------------------- controls and statements
+
+void Dataset::disableControls()
+{
+    ++disableCount_;
+}
+
+void Dataset::enableControls()
+{
+    if (disableCount_ == 0)
+        return;
+    if (--disableCount_ == 0) {
+        Q_EMIT stateChanged();
+        emitReset();
+        emitCurrent();
+    }
+}
+
+void Dataset::emitReset()
+{
+    if (!controlsDisabled())
+        Q_EMIT rowsReset();
+}
+
+void Dataset::emitCurrent()
+{
+    if (!controlsDisabled())
+        Q_EMIT currentChanged(cur_);
+}
+
+int Dataset::execSql()
+{
+    if (isActive())
+        throw Error(QStringLiteral("Datová sada „%1“ je otevřená, příkaz nelze spustit.").arg(name_));
+    QSqlQuery query = connection_.exec(selectStatement());
+    return query.numRowsAffected();
+}
+
+} // namespace dataset

@@ -1,0 +1,333 @@
+#pragma once
+
+#include "condition.h"
+#include "error.h"
+#include "field.h"
+#include "sqldialect.h"
+
+#include <QHash>
+#include <QSqlError>
+#include <QList>
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <functional>
+#include <map>
+#include <vector>
+
+class QSqlQuery;
+class QSqlRecord;
+
+namespace dataset {
+
+class Connection;
+
+enum class DatasetState { Inactive, Browse, Edit, Insert, CalcFields };
+
+// A write the database or the data layer refused.
+struct PostError {
+    WriteFailure failure = WriteFailure::Other;
+    QString message;      // the provider's text or the data layer's Czech text
+};
+
+// What the post-error rule decides: Fail reports the error to the caller
+// (dataset::Error), Abort abandons the post silently (dataset::Abort).
+// Either way the row stays in edit or insert unless the rule cancelled it.
+enum class ErrorAction { Fail, Abort };
+
+// The record events a data module hangs its rules on. They fire in this order:
+//  insert: beforeInsert, newRecord, afterInsert (then afterScroll);
+//  edit: beforeEdit (then afterEdit);
+//  post: beforePost, the write, afterPost; a refused write: postError;
+//  delete: beforeDelete, the delete, afterDelete (then afterScroll);
+//  refresh: beforeRefresh, the re-read, afterRefresh;
+//  afterScroll after the current row changed; calcFields per row read or
+//  changed; a field's change handler after its value was set.
+// Any of them may throw dataset::Abort to abandon the operation.
+struct DatasetEvents {
+    using Handler = std::function<void(class Dataset &)>;
+    Handler beforeInsert, newRecord, afterInsert;
+    Handler beforeEdit, afterEdit;
+    Handler beforePost, afterPost;
+    Handler beforeCancel, afterCancel;
+    Handler beforeDelete, afterDelete;
+    Handler beforeRefresh, afterRefresh;
+    Handler afterOpen, beforeClose;
+    Handler afterScroll;
+    Handler calcFields;
+    std::function<void(class Dataset &, const PostError &, ErrorAction &)> postError;
+};
+
+// A remembered row. Rows of a dataset with key fields are found again by
+// their key, so a bookmark survives a requery.
+struct Bookmark {
+    QVariantList key;
+    int rowId = -1;
+    bool isValid() const { return rowId >= 0 || !key.isEmpty(); }
+};
+
+struct LocateOptions {
+    bool caseInsensitive = false;
+    bool partialKey = false; // text values match by their beginning
+};
+
+// A client-side snapshot of a table or a query, with the states, navigation,
+// events, filters, order, master/detail links, lookup and calculated fields
+// and optimistic writes the whole program relies on.
+class Dataset : public QObject {
+    Q_OBJECT
+public:
+    explicit Dataset(Connection &connection, const QString &name = {}, QObject *parent = nullptr);
+    ~Dataset() override;
+
+    const QString &name() const { return name_; }
+    Connection &connection() const { return connection_; }
+
+    // --- configuration (table, statement, fields, key: while closed) ---
+    void setTableName(const QString &table);
+    const QString &tableName() const { return tableName_; }
+    // The statement of a query dataset, one line per entry. Every top-level
+    // WHERE condition in it is read by the condition language and bound, so
+    // a condition built from values never becomes SQL text of its own.
+    void setSqlText(const QStringList &lines);
+    void setSqlText(const QString &text) { setSqlText(QStringList{text}); }
+    const QStringList &sqlText() const { return sqlText_; }
+    bool isQuery() const { return !sqlText_.isEmpty(); }
+
+    void setFieldDefs(const QList<FieldDef> &defs);
+    void addField(const FieldDef &def);
+    // The fields that identify a row (";"-separated). By default the
+    // auto-number field, else a field named ID.
+    void setKeyFields(const QString &fields);
+    QStringList keyFields() const;
+
+    // Master/detail: this dataset shows the rows whose first index fields
+    // equal the master's current row's master fields (paired by position).
+    void setMasterSource(Dataset *master);
+    Dataset *masterSource() const { return master_; }
+    void setMasterFields(const QString &fields);
+    const QString &masterFields() const { return masterFields_; }
+    // Client-side order (";"-separated, Czech order of texts); may change
+    // while open. Empty: the server's order.
+    void setIndexFieldNames(const QString &fields);
+    const QString &indexFieldNames() const { return indexFieldNames_; }
+
+    // --- lifecycle ---
+    void open();
+    void close();
+    bool isActive() const { return state_ != DatasetState::Inactive; }
+    DatasetState state() const { return state_; }
+    bool isEditing() const { return state_ == DatasetState::Edit || state_ == DatasetState::Insert; }
+    bool isModified() const { return modified_; }
+
+    // --- navigation over the rows that pass the filter, in order ---
+    void first();
+    void next();
+    void prior();
+    void last();
+    bool eof() const { return eof_; }
+    bool bof() const { return bof_; }
+    bool isEmpty() const;
+    int recordCount() const;
+    int recNo() const { return cur_; } // 0-based position, -1 when empty
+    void moveTo(int position);
+
+    // --- editing ---
+    void edit();
+    void insert();
+    void append();
+    void post();
+    void cancel();
+    void remove();
+    // Posts a pending edit (or drops an insert nothing was typed into).
+    void checkBrowseMode();
+
+    // --- re-reading ---
+    void refresh();   // beforeRefresh, re-read keeping the current row, afterRefresh
+    void requery();   // re-run the statement; new and deleted rows included
+    void resyncAll(); // re-read the rows already in the snapshot, none added or dropped
+
+    // --- bookmarks ---
+    Bookmark bookmark() const;
+    bool gotoBookmark(const Bookmark &bookmark);
+    bool bookmarkValid(const Bookmark &bookmark) const;
+
+    // --- bound controls ---
+    void disableControls();
+    void enableControls();
+    bool controlsDisabled() const { return disableCount_ > 0; }
+
+    // --- client-side filter ---
+    void setFilter(const QString &text); // throws dataset::Error when it does not parse
+    const QString &filter() const { return filterText_; }
+    void setFiltered(bool on);
+    bool isFiltered() const { return filtered_; }
+
+    // --- finding ---
+    bool locate(const QString &fields, const QVariantList &values, LocateOptions options = {});
+    bool locate(const QString &field, const QVariant &value, LocateOptions options = {})
+    {
+        return locate(field, QVariantList{value}, options);
+    }
+    // The result field of the first row whose key fields equal the values,
+    // without moving. Null when none.
+    QVariant lookup(const QString &keyFields, const QVariantList &values, const QString &resultField) const;
+
+    // --- fields ---
+    int fieldCount() const { return int(defs_.size()); }
+    Field field(int index);
+    Field fieldByName(const QString &name); // throws dataset::Error for an unknown name
+    Field operator[](const QString &name) { return fieldByName(name); }
+    std::optional<Field> findField(const QString &name);
+    int fieldIndex(const QString &name) const; // -1 when unknown
+    const FieldDef &fieldDef(int index) const { return defs_.at(index); }
+    const QList<FieldDef> &fieldDefs() const { return defs_; }
+    // A field change handler, called after the field's value was set.
+    void onFieldChange(const QString &fieldName, std::function<void(Field)> handler);
+
+    // --- statements ---
+    // Runs the statement text (conditions bound) without opening; returns
+    // the number of rows affected.
+    int execSql();
+
+    // --- for views: rows by position without moving ---
+    QVariant valueAt(int position, int fieldIndex) const;
+
+    DatasetEvents events;
+
+Q_SIGNALS:
+    void rowsReset();                 // the set or order of rows changed
+    void rowChanged(int position);    // values of one row changed
+    void currentChanged(int position);
+    void stateChanged();
+
+private:
+    friend class Field;
+    struct Row {
+        QVector<QVariant> values;   // one per field; lookups unused
+        QVector<QVariant> original; // data values as read from the database
+        int id = 0;                 // stable identity within the snapshot
+        bool deleted = false;       // dropped from the snapshot
+    };
+
+    // field access
+    QVariant fieldValue(int index) const;
+    QVariant fieldOldValue(int index) const;
+    void setFieldValue(int index, const QVariant &value);
+    QVariant coerce(const FieldDef &def, const QVariant &value) const;
+    QVariant rowValue(const Row &row, int index) const;
+    QVariant lookupValue(const Row &row, int index) const;
+    QHash<QString, QVariant> lookupTable(const QString &keyFields, const QString &resultField) const;
+    QVariant findLookup(const QString &keyFields, const QString &key, const QString &resultField) const;
+    Row *activeRow();
+    const Row *activeRow() const;
+    QVector<int> fieldIndexes(const QString &fields);
+
+    // fetching
+    void buildFields(const QSqlRecord *record);
+    void markGeneratedColumns();
+    void inferDateColumns();
+    QStringList selectColumns() const;
+    QStringList keyFieldNamesForOrder() const;
+    SqlText tableSelect(const SqlText &where) const;
+    SqlText queryStatement() const;
+    SqlText selectStatement() const;
+    SqlText detailStatement(const QVariantList &link) const;
+    void fetch(const SqlText &statement);
+    Row readRow(const QSqlQuery &query, const QVector<int> &columns);
+    void calculate(Row &row);
+    void refetchKeepingPosition();
+    QVariant fromDatabase(int index, const QVariant &value) const;
+
+    // view
+    void rebuildView(int keepRowId);
+    bool passesFilter(const Row &row) const;
+    int compareRows(const Row &a, const Row &b) const;
+    int positionOfRow(int rowId) const;
+    int positionOfKey(const QVariantList &key) const;
+    int positionOfBookmark(const Bookmark &mark) const;
+    int currentRowId() const;
+    void setCurrentRowId(int rowId);
+    void afterViewChange(int previousRowId);
+    QString rowKeyText(const Row &row, bool useOriginal) const;
+    bool rowMatches(const Row &row, const QVector<int> &fields, const QVariantList &values,
+                    LocateOptions options) const;
+
+    // writing
+    void startInsert(bool atEnd);
+    void discardInsertedRow();
+    void writeInsert(Row &row);
+    void writeUpdate(Row &row);
+    bool rereadRow(Row &row);
+    SqlText keyCondition(const Row &row, bool useOriginal) const;
+    QVariant toParam(int index, const QVariant &value) const;
+    PostError refusal(const QSqlError &error) const;
+    [[noreturn]] void failPost(const PostError &error);
+    void requireWritable() const;
+    void requireKey() const;
+
+    // master/detail
+    QStringList linkFields() const;
+    QVariantList currentMasterLink() const;
+    void fetchDetail(const QVariantList &link);
+    void masterChanged(bool force);
+    void notifyDetails(bool force);
+    void detailsCheckBrowseMode();
+
+    // helpers
+    void requireActive() const;
+    void requireClosed(const char *what) const;
+    void setState(DatasetState state);
+    void fire(const DatasetEvents::Handler &handler);
+    void emitReset();
+    void emitCurrent();
+
+    Connection &connection_;
+    QString name_;
+    QString tableName_;
+    QStringList sqlText_;
+    QList<FieldDef> declared_;
+    QList<FieldDef> defs_;
+    bool defsReady_ = false;
+    bool inferredTypes_ = false;
+    QHash<QString, int> byName_; // lower-case name -> index
+    QString keyFieldsText_;
+    QVector<int> keyIndexes_;
+    QPointer<Dataset> master_;
+    QString masterFields_;
+    QString indexFieldNames_;
+    QList<QPointer<Dataset>> details_;
+    QVariantList fetchedLink_;
+    bool linkFetched_ = false;
+
+    DatasetState state_ = DatasetState::Inactive;
+    std::vector<Row> rows_;
+    QVector<int> view_;  // positions -> index into rows_
+    int cur_ = -1;
+    bool eof_ = true;
+    bool bof_ = true;
+    int nextRowId_ = 1;
+    Row saved_;          // the row before edit, for cancel
+    int rowBeforeInsert_ = -1; // current row when an insert began
+    quint64 viewVersion_ = 0;  // changes whenever the view is reshaped
+    bool modified_ = false;
+    const Row *calcRow_ = nullptr;
+
+    QString filterText_;
+    Condition filterCondition_;
+    bool filtered_ = false;
+    QVector<int> orderIndexes_;
+
+    int disableCount_ = 0;
+    std::map<QString, std::function<void(Field)>> pendingChangeHandlers_; // by lower-case name
+    std::map<int, std::function<void(Field)>> changeHandlers_;
+    mutable QHash<int, QHash<QString, QVariant>> lookupCache_;
+};
+
+// The key text the lookups and locate compare by: Booleans and the texts
+// "TRUE"/"FALSE" alike, numbers by value, date-times by their storage text.
+QString keyText(const QVariant &value);
+
+} // namespace dataset

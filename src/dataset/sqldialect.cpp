@@ -1,0 +1,275 @@
+#include "sqldialect.h"
+
+#include "datetime.h"
+
+#include <QDate>
+#include <QDateTime>
+#include <QTime>
+
+namespace dataset {
+
+SqlText &SqlText::append(const SqlText &other)
+{
+    sql += other.sql;
+    params += other.params;
+    return *this;
+}
+
+const SqlDialect &SqlDialect::of(Engine engine)
+{
+    static const SqlDialect sqlite(Engine::SQLite);
+    static const SqlDialect postgres(Engine::PostgreSQL);
+    static const SqlDialect sqlServer(Engine::SqlServer);
+    switch (engine) {
+    case Engine::SQLite: return sqlite;
+    case Engine::PostgreSQL: return postgres;
+    case Engine::SqlServer: return sqlServer;
+    }
+    return sqlite;
+}
+
+QString SqlDialect::name() const
+{
+    switch (engine_) {
+    case Engine::SQLite: return QStringLiteral("SQLite");
+    case Engine::PostgreSQL: return QStringLiteral("PostgreSQL");
+    case Engine::SqlServer: return QStringLiteral("SQL Server");
+    }
+    return {};
+}
+
+namespace {
+
+// One part of a dotted name without the brackets or quotes around it.
+QString bareIdentifier(const QString &part)
+{
+    const QString trimmed = part.trimmed();
+    if (trimmed.size() >= 2) {
+        const QChar first = trimmed.front();
+        const QChar last = trimmed.back();
+        if ((first == QLatin1Char('[') && last == QLatin1Char(']'))
+            || (first == QLatin1Char('"') && last == QLatin1Char('"')))
+            return trimmed.mid(1, trimmed.size() - 2);
+    }
+    return trimmed;
+}
+
+QString doubleQuoted(const QString &name)
+{
+    QString escaped = name;
+    escaped.replace(QLatin1Char('"'), QLatin1String("\"\""));
+    return QLatin1Char('"') + escaped + QLatin1Char('"');
+}
+
+QString bracketed(const QString &name)
+{
+    QString escaped = name;
+    escaped.replace(QLatin1Char(']'), QLatin1String("]]"));
+    return QLatin1Char('[') + escaped + QLatin1Char(']');
+}
+
+QString placeholders(qsizetype count)
+{
+    QStringList marks;
+    marks.reserve(count);
+    for (qsizetype i = 0; i < count; ++i)
+        marks << QStringLiteral("?");
+    return marks.join(QLatin1String(", "));
+}
+
+QDateTime asDateTime(const QVariant &value)
+{
+    switch (value.typeId()) {
+    case QMetaType::QDate: return DateTime::fromDate(value.toDate());
+    case QMetaType::QTime: return DateTime::fromTime(value.toTime());
+    default: return DateTime::naive(value.toDateTime());
+    }
+}
+
+bool isDateTimeType(int typeId)
+{
+    return typeId == QMetaType::QDateTime || typeId == QMetaType::QDate
+        || typeId == QMetaType::QTime;
+}
+
+} // namespace
+
+QString SqlDialect::quoteIdentifier(const QString &name) const
+{
+    if (name.trimmed() == QLatin1String("*"))
+        return QStringLiteral("*");
+    QStringList quoted;
+    for (const QString &part : name.split(QLatin1Char('.'))) {
+        const QString bare = bareIdentifier(part);
+        if (bare == QLatin1String("*")) {
+            quoted << bare;
+            continue;
+        }
+        switch (engine_) {
+        case Engine::SQLite: quoted << doubleQuoted(bare); break;
+        case Engine::PostgreSQL: quoted << doubleQuoted(bare.toLower()); break;
+        case Engine::SqlServer: quoted << bracketed(bare); break;
+        }
+    }
+    return quoted.join(QLatin1Char('.'));
+}
+
+QVariant SqlDialect::toParam(const QVariant &value) const
+{
+    if (value.isNull())
+        return value.isValid() ? QVariant(value.metaType()) : QVariant();
+    const int type = value.typeId();
+    if (isDateTimeType(type)) {
+        const QDateTime dateTime = asDateTime(value);
+        if (!dateTime.isValid())
+            return QVariant(QMetaType::fromType<QDateTime>());
+        if (engine_ == Engine::SqlServer)
+            return dateTime;
+        return DateTime::toStorage(dateTime);
+    }
+    if (type == QMetaType::Bool && engine_ == Engine::SQLite)
+        return value.toBool() ? 1 : 0;
+    return value;
+}
+
+QVariant SqlDialect::numberParam(const QString &sourceText) const
+{
+    if (engine_ != Engine::SqlServer)
+        return sourceText;
+    bool ok = false;
+    const qlonglong whole = sourceText.toLongLong(&ok);
+    if (ok)
+        return whole;
+    return sourceText.toDouble();
+}
+
+QString SqlDialect::insert(const QString &table, const QStringList &columns) const
+{
+    const QString head = QStringLiteral("INSERT INTO ") + quoteIdentifier(table);
+    if (columns.isEmpty())
+        return head + QStringLiteral(" DEFAULT VALUES");
+    QStringList quoted;
+    for (const QString &column : columns)
+        quoted << quoteIdentifier(column);
+    return head + QStringLiteral(" (") + quoted.join(QLatin1String(", "))
+        + QStringLiteral(") VALUES (") + placeholders(columns.size()) + QLatin1Char(')');
+}
+
+QString SqlDialect::insertReturning(const QString &table, const QStringList &columns,
+                                    const QString &keyColumn) const
+{
+    const QString key = quoteIdentifier(keyColumn);
+    if (engine_ != Engine::SqlServer)
+        return insert(table, columns) + QStringLiteral(" RETURNING ") + key;
+
+    // SQL Server names the returned column between the column list and VALUES.
+    const QString output = QStringLiteral(" OUTPUT INSERTED.") + key;
+    QString sql = QStringLiteral("INSERT INTO ") + quoteIdentifier(table);
+    if (columns.isEmpty())
+        return sql + output + QStringLiteral(" DEFAULT VALUES");
+    QStringList quoted;
+    for (const QString &column : columns)
+        quoted << quoteIdentifier(column);
+    return sql + QStringLiteral(" (") + quoted.join(QLatin1String(", ")) + QLatin1Char(')')
+        + output + QStringLiteral(" VALUES (") + placeholders(columns.size()) + QLatin1Char(')');
+}
+
+QString SqlDialect::orderByText(const QString &quotedColumn) const
+{
+    switch (engine_) {
+    case Engine::SQLite: return quotedColumn;
+    case Engine::PostgreSQL: return quotedColumn + QStringLiteral(" COLLATE \"cs-x-icu\"");
+    case Engine::SqlServer: return quotedColumn + QStringLiteral(" COLLATE Czech_CI_AS");
+    }
+    return quotedColumn;
+}
+
+namespace {
+
+// SQLite's extended result codes for constraint refusals.
+constexpr int SqliteConstraintNotNull = 1299;
+constexpr int SqliteConstraintPrimaryKey = 1555;
+constexpr int SqliteConstraintUnique = 2067;
+
+// SQL Server's error numbers.
+constexpr int SqlServerDuplicateKeyConstraint = 2627;
+constexpr int SqlServerDuplicateKeyIndex = 2601;
+constexpr int SqlServerNullNotAllowed = 515;
+
+WriteFailure classifySqlite(const QSqlError &error)
+{
+    const int code = error.nativeErrorCode().toInt();
+    const QString text = error.databaseText() + QLatin1Char(' ') + error.driverText();
+    if (code == SqliteConstraintUnique || code == SqliteConstraintPrimaryKey
+        || text.contains(QLatin1String("UNIQUE constraint failed"))
+        || text.contains(QLatin1String("PRIMARY KEY must be unique")))
+        return WriteFailure::DuplicateKey;
+    if (code == SqliteConstraintNotNull || text.contains(QLatin1String("NOT NULL constraint failed")))
+        return WriteFailure::MissingValue;
+    return WriteFailure::Other;
+}
+
+WriteFailure classifyPostgres(const QSqlError &error)
+{
+    const QString state = error.nativeErrorCode();
+    if (state == QLatin1String("23505"))
+        return WriteFailure::DuplicateKey;
+    if (state == QLatin1String("23502"))
+        return WriteFailure::MissingValue;
+    return WriteFailure::Other;
+}
+
+// QODBC reports "<native error>" or, with several diagnostics, a
+// semicolon-separated list of them; any matching one decides.
+WriteFailure classifySqlServer(const QSqlError &error)
+{
+    bool duplicate = false;
+    bool missing = false;
+    for (const QString &part : error.nativeErrorCode().split(QLatin1Char(';'), Qt::SkipEmptyParts)) {
+        const int code = part.trimmed().toInt();
+        duplicate = duplicate || code == SqlServerDuplicateKeyConstraint
+            || code == SqlServerDuplicateKeyIndex;
+        missing = missing || code == SqlServerNullNotAllowed;
+    }
+    if (duplicate)
+        return WriteFailure::DuplicateKey;
+    if (missing)
+        return WriteFailure::MissingValue;
+    return WriteFailure::Other;
+}
+
+} // namespace
+
+WriteFailure SqlDialect::classify(const QSqlError &error) const
+{
+    if (error.type() == QSqlError::NoError)
+        return WriteFailure::Other;
+    switch (engine_) {
+    case Engine::SQLite: return classifySqlite(error);
+    case Engine::PostgreSQL: return classifyPostgres(error);
+    case Engine::SqlServer: return classifySqlServer(error);
+    }
+    return WriteFailure::Other;
+}
+
+SqlText SqlDialect::generatedColumns(const QString &table) const
+{
+    const QString bare = bareIdentifier(table);
+    switch (engine_) {
+    case Engine::SQLite:
+        return {QStringLiteral("SELECT name FROM pragma_table_xinfo(?) WHERE hidden IN (2, 3)"),
+                {bare}};
+    case Engine::PostgreSQL:
+        return {QStringLiteral("SELECT column_name FROM information_schema.columns "
+                               "WHERE table_schema = current_schema() AND table_name = ? "
+                               "AND is_generated = 'ALWAYS'"),
+                {bare.toLower()}};
+    case Engine::SqlServer:
+        return {QStringLiteral("SELECT name FROM sys.columns "
+                               "WHERE object_id = OBJECT_ID(?) AND is_computed = 1"),
+                {bare}};
+    }
+    return {};
+}
+
+} // namespace dataset

@@ -1,0 +1,69 @@
+#pragma once
+
+#include <QSqlError>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+
+namespace dataset {
+
+enum class Engine { SQLite, PostgreSQL, SqlServer };
+
+// Why the database refused a write; decides the post-error handling.
+enum class WriteFailure { DuplicateKey, ChangedByOtherUser, MissingValue, Other };
+
+// A piece of SQL with its bound values, in order of the '?' placeholders.
+struct SqlText {
+    QString sql;
+    QVariantList params;
+
+    SqlText &append(const QString &text) { sql += text; return *this; }
+    SqlText &bind(const QVariant &value) { sql += QLatin1Char('?'); params << value; return *this; }
+    SqlText &append(const SqlText &other);
+};
+
+// What differs between the engines: identifier quoting, how values are
+// bound, how a new row's key comes back, how errors are classified.
+class SqlDialect {
+public:
+    static const SqlDialect &of(Engine engine);
+
+    Engine engine() const { return engine_; }
+    QString name() const;
+
+    // "Vyjezdy.DS" -> "Vyjezdy"."DS" (SQLite), "vyjezdy"."ds" (PostgreSQL,
+    // whose schema holds folded names), [Vyjezdy].[DS] (SQL Server).
+    // Brackets or quotes already around a part are dropped first.
+    QString quoteIdentifier(const QString &name) const;
+
+    // The value as it is bound on this engine: date-times as storage text on
+    // SQLite and PostgreSQL, Booleans as 0/1 on SQLite; nulls stay null.
+    QVariant toParam(const QVariant &value) const;
+
+    // A number written in a condition, bound so that it compares with text
+    // and numeric columns alike ("DS=10" against the text column DS).
+    QVariant numberParam(const QString &sourceText) const;
+
+    // INSERT of the given columns (one placeholder each) that returns the
+    // value of keyColumn as the only column of its result.
+    QString insertReturning(const QString &table, const QStringList &columns,
+                            const QString &keyColumn) const;
+
+    // INSERT without a returned key (tables whose key is a code column).
+    QString insert(const QString &table, const QStringList &columns) const;
+
+    // Czech ordering of a text column in ORDER BY, where the engine has it.
+    QString orderByText(const QString &quotedColumn) const;
+
+    WriteFailure classify(const QSqlError &error) const;
+
+    // A query returning the names of the generated (computed) columns of a
+    // table, one per row.
+    SqlText generatedColumns(const QString &table) const;
+
+private:
+    explicit SqlDialect(Engine engine) : engine_(engine) {}
+    Engine engine_;
+};
+
+} // namespace dataset

@@ -480,7 +480,8 @@ QVariant Dataset::toParam(int index, const QVariant &value) const
     if (!value.isNull() && connection_.engine() == Engine::PostgreSQL) {
         // Exact text for the optimistic comparison of stored numbers.
         if (def.type == FieldType::Decimal)
-            return QString::number(value.toDouble(), 'f', def.scale);
+            return def.scale > 0 ? QString::number(value.toDouble(), 'f', def.scale)
+                                 : QString::number(value.toDouble(), 'g', 15);
         if (def.type == FieldType::Float)
             return QString::number(value.toDouble(), 'g', 17);
     }

@@ -12,7 +12,7 @@ namespace dataset {
 // (30.12.1899), a date-time is a number of days since day 0 with the time as
 // its fraction, so "Do - Od + 1 day" and "compare the whole stored values"
 // work. Values are zone-less: every QDateTime the data layer hands out is in
-// Qt::UTC spec and means the wall-clock time written in the database.
+// Qt::UTC time zone and means the wall-clock time written in the database.
 class DateTime {
 public:
     // The workstation formats (Czech regional settings). Every text built

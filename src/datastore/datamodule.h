@@ -1,0 +1,119 @@
+#pragma once
+
+#include "dataset/connection.h"
+#include "dataset/dataset.h"
+#include "session.h"
+
+#include <QList>
+#include <QObject>
+#include <QString>
+#include <memory>
+
+namespace datastore {
+
+// The data module: the one connection of the program after the login, every
+// table and query the windows use, in a fixed catalogue, and (with the
+// record rules) everything that happens when rows are written.
+//
+// Creation resolves the connection from "Ledan2008.UDL" beside the
+// executable (or the built-in fallback) and opens the 45 numbered datasets
+// in catalogue order; TiskVVQuery, Nakl2Query, PPrubehTable, BackupQuery and
+// Shadow2Table stay closed. A failure while connecting or opening ends the
+// creation with dataset::Error carrying the provider's text.
+class SQLDM1 : public QObject {
+    Q_OBJECT
+public:
+    explicit SQLDM1(Session &session, QObject *parent = nullptr);
+    ~SQLDM1() override;
+
+    // DataModuleCreate: the connection resolved from the executable's folder.
+    void create(const QString &executableFolder);
+    // The same with connection parameters given directly (tools and tests).
+    void create(const dataset::ConnectionInfo &info);
+
+    dataset::Connection &connection() const { return *connection_; }
+    Session &session() const { return session_; }
+    // The connection string creation used ("FILE NAME=..." or the built-in one).
+    const QString &connectionString() const { return connectionString_; }
+
+    // The datasets in catalogue order: the 45 numbered ones first.
+    const QList<dataset::Dataset *> &catalogue() const { return catalogue_; }
+    static constexpr int NumberedCount = 45;
+    dataset::Dataset *dataset(const QString &name) const;
+
+    // Shared state of the record rules.
+    QString UpdMarker;
+
+    // The catalogue, named as the windows and rules know them.
+    dataset::Dataset *OSTable = nullptr;
+    dataset::Dataset *CDTable = nullptr;
+    dataset::Dataset *DSTable = nullptr;
+    dataset::Dataset *MaterialTable = nullptr;
+    dataset::Dataset *OkruhyTable = nullptr;
+    dataset::Dataset *LidiTable = nullptr;
+    dataset::Dataset *SPZTable = nullptr;
+    dataset::Dataset *CSilnicTable = nullptr;
+    dataset::Dataset *MNaklTable = nullptr;
+    dataset::Dataset *CPrubehTable = nullptr;
+    dataset::Dataset *PohotHTable = nullptr;
+    dataset::Dataset *SrazkyDRTable = nullptr;
+    dataset::Dataset *SrazkyCHTable = nullptr;
+    dataset::Dataset *SrazkyINTable = nullptr;
+    dataset::Dataset *OblacnoTable = nullptr;
+    dataset::Dataset *Vitr_smerTable = nullptr;
+    dataset::Dataset *VVQuery = nullptr;
+    dataset::Dataset *OOQuery = nullptr;
+    dataset::Dataset *Vitr_RYTable = nullptr;
+    dataset::Dataset *OdberTable = nullptr;
+    dataset::Dataset *CPohotTable = nullptr;
+    dataset::Dataset *InternetTable = nullptr;
+    dataset::Dataset *MAXQuery = nullptr;
+    dataset::Dataset *SluzbaTable = nullptr;
+    dataset::Dataset *DispTable = nullptr;
+    dataset::Dataset *ExDispTable = nullptr;
+    dataset::Dataset *PocasiTable = nullptr;
+    dataset::Dataset *PrubehTable = nullptr;
+    dataset::Dataset *VyjezdyTable = nullptr;
+    dataset::Dataset *VykonyTable = nullptr;
+    dataset::Dataset *NakladkaTable = nullptr;
+    dataset::Dataset *PohotTable = nullptr;
+    dataset::Dataset *PoznamkaTable = nullptr;
+    dataset::Dataset *SjizdnostTable = nullptr;
+    dataset::Dataset *DilnyTable = nullptr;
+    dataset::Dataset *LOGTable = nullptr;
+    dataset::Dataset *xUzivatelTable = nullptr;
+    dataset::Dataset *PASSTable = nullptr;
+    dataset::Dataset *PASS2Table = nullptr;
+    dataset::Dataset *PodnikTable = nullptr;
+    dataset::Dataset *NastavTable = nullptr;
+    dataset::Dataset *PVyjezdyTable = nullptr;
+    dataset::Dataset *TPohotQuery = nullptr;
+    dataset::Dataset *PVykonyQuery = nullptr;
+    dataset::Dataset *OblastTable = nullptr;
+    dataset::Dataset *TiskVVQuery = nullptr;
+    dataset::Dataset *Nakl2Query = nullptr;
+    dataset::Dataset *PPrubehTable = nullptr;
+    dataset::Dataset *BackupQuery = nullptr;
+    dataset::Dataset *Shadow2Table = nullptr;
+
+private:
+    void createDatasets();
+    dataset::Dataset *table(const QString &name, const QString &table);
+    dataset::Dataset *query(const QString &name, const QStringList &sql);
+    void linkToShift(dataset::Dataset *detail, const QString &masterFields, const QString &indexFields);
+
+    // field declarations, by group of tables
+    void declareCodeLists();
+    void declareDiary();
+    void declareUsers();
+    void declareReportQueries();
+
+    void openNumbered();
+
+    Session &session_;
+    std::unique_ptr<dataset::Connection> connection_;
+    QString connectionString_;
+    QList<dataset::Dataset *> catalogue_;
+};
+
+} // namespace datastore

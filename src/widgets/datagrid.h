@@ -1,0 +1,115 @@
+#pragma once
+
+#include "columnspec.h"
+
+#include <QSet>
+#include <QWidget>
+
+class QLabel;
+class QModelIndex;
+class QToolButton;
+
+namespace dataset {
+class Dataset;
+}
+
+namespace widgets {
+
+class DatasetModel;
+class GridFilter;
+class GridFooter;
+class GridModel;
+class GridView;
+class GroupingBox;
+
+// The one grid of the program, over one dataset, configured per column by
+// ColumnSpecs. Its current row and the dataset's follow each other; values
+// are always read from the dataset and written through it, so the record
+// rules run. Offers the new-item row, deleting with or without a question,
+// Enter to the next cell, read-only mode, sorting, grouping with footers,
+// column filters and incremental search.
+class DataGrid : public QWidget {
+    Q_OBJECT
+public:
+    static inline const QString DeleteQuestion = QStringLiteral("Smazat záznam?");
+    static inline const QString EmptyText = QStringLiteral("<Žádná data k zobrazení>");
+
+    DataGrid(dataset::Dataset &dataset, const QList<ColumnSpec> &columns, QWidget *parent = nullptr);
+    ~DataGrid() override;
+
+    dataset::Dataset &dataset() const;
+    DatasetModel &datasetModel() const { return *source_; }
+    GridModel &gridModel() const { return *model_; }
+    GridView &view() const { return *view_; }
+
+    // The new-item row at the top with its info text; empty: none.
+    void setNewItemRow(const QString &infoText);
+    void setDeleteConfirmation(bool ask) { askBeforeDelete_ = ask; }
+    void setReadOnly(bool readOnly);
+    bool isReadOnly() const;
+    void setSort(const QList<SortKey> &keys);
+    void setStyleCallback(StyleCallback callback);
+    void setIncrementalSearch(bool on);
+
+    // Grouping: the box takes dragged headers; group rows expand and collapse.
+    void setGroupingBoxVisible(bool visible);
+    void setGrouping(const QStringList &fields);
+    QStringList grouping() const;
+    void setGroupCountFormat(const QString &format);
+    void expandAll();
+    void collapseAll();
+    void setFooterVisible(bool visible);
+
+    // Column filters and their two texts: the condition for Dataset::setFilter
+    // and the readable caption.
+    void setColumnFilter(const QString &field, const QVariantList &values);
+    void clearFilter();
+    QString filterText() const;
+    QString filterCaption() const;
+
+    // Columns the operator may hide and show again (hidden columnDefs stay hidden).
+    void setColumnVisible(const QString &field, bool visible);
+    bool isColumnVisible(const QString &field) const;
+
+    // The commands of the grid (also behind keys and the navigator).
+    bool startNewRow();
+    bool deleteCurrentRow();
+    bool cancelRow();
+    // Moves to a cell of a data row (also the dataset's current row).
+    void focusCell(int position, const QString &field);
+
+Q_SIGNALS:
+    void filterChanged();
+
+private:
+    void buildUi();
+    void configureColumns();
+    void afterLayout();
+    void followDataset(int position);
+    void viewCellChanged(const QModelIndex &current, const QModelIndex &previous);
+    void finishRow();
+    void groupByColumn(int column);
+    void ungroupLevel(int level);
+    void applyGrouping(const QList<int> &columns);
+    void restoreExpansion();
+    void spanRows(const QModelIndex &parent);
+    void headerMenu(const QPoint &point);
+    void sortByColumn(int column);
+    void chooseFilterValues(int column);
+    void filterUpdated();
+    int columnOf(const QString &field) const;
+
+    DatasetModel *source_;
+    GridModel *model_;
+    GridView *view_;
+    GroupingBox *groupingBox_;
+    GridFooter *footer_;
+    QWidget *filterBar_;
+    QLabel *filterLabel_;
+    QSet<QString> expanded_;
+    bool askBeforeDelete_ = true;
+    bool following_ = false;
+    bool restoring_ = false;
+};
+
+} // namespace widgets

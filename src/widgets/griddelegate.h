@@ -1,0 +1,29 @@
+#pragma once
+
+#include <QStyledItemDelegate>
+
+namespace widgets {
+
+class GridModel;
+
+// The cell editors of a grid, chosen by the column's editor kind: text with
+// its maximum length, numbers, dates d.M.yyyy, times H:mm, memos in a larger
+// pop-up and pick lists. A choice in a pick list reaches the dataset at once.
+class GridDelegate : public QStyledItemDelegate {
+    Q_OBJECT
+public:
+    GridDelegate(GridModel &model, QObject *parent = nullptr);
+
+    QWidget *createEditor(QWidget *parent, const QStyleOptionViewItem &option, const QModelIndex &index) const override;
+    void setEditorData(QWidget *editor, const QModelIndex &index) const override;
+    void setModelData(QWidget *editor, QAbstractItemModel *model, const QModelIndex &index) const override;
+    void updateEditorGeometry(QWidget *editor, const QStyleOptionViewItem &option,
+                              const QModelIndex &index) const override;
+
+private:
+    int maxLength(int column) const;
+
+    GridModel &model_;
+};
+
+} // namespace widgets

@@ -1,0 +1,34 @@
+#pragma once
+
+#include "columnspec.h"
+
+#include <QComboBox>
+#include <QVariant>
+
+namespace widgets {
+
+class DatasetModel;
+
+// A drop-down over a dataset that lists several of its columns, shows the
+// display field and yields the key field of the chosen row. With free text
+// the operator may type a value that is not in the list; it is kept as typed.
+class PickListCombo : public QComboBox {
+    Q_OBJECT
+public:
+    PickListCombo(const PickListSpec &list, int maxLength, QWidget *parent = nullptr);
+
+    void setKey(const QVariant &key);
+    // The key of the chosen row, or the typed text (free text), or the key
+    // given to setKey when nothing else was chosen.
+    QVariant key() const;
+
+private:
+    int positionOfKey(const QVariant &key) const;
+
+    PickListSpec list_;
+    DatasetModel *model_ = nullptr;
+    int keyIndex_ = -1;
+    QVariant initial_;
+};
+
+} // namespace widgets

@@ -1,0 +1,29 @@
+#pragma once
+
+#include <QList>
+#include <QStatusBar>
+
+class QLabel;
+
+namespace widgets {
+
+class ClockLabel;
+
+// A status bar of text panels, optionally ending with the clock.
+class StatusPanels : public QStatusBar {
+    Q_OBJECT
+public:
+    explicit StatusPanels(QWidget *parent = nullptr);
+
+    // Adds a panel of the given width (0: stretches); returns its number.
+    int addPanel(int width = 0, const QString &text = {});
+    void setPanelText(int panel, const QString &text);
+    QString panelText(int panel) const;
+    int panelCount() const { return int(panels_.size()); }
+    ClockLabel *addClock();
+
+private:
+    QList<QLabel *> panels_;
+};
+
+} // namespace widgets

@@ -1657,13 +1657,12 @@ void Dataset::fetchDetail(const QVariantList &link)
     if (usable) {
         fetch(detailStatement(link));
     } else {
-        // No master row (or a new one without its key yet): no rows, but
-        // the fields are known.
-        if (!defsReady_) {
-            fetch(detailStatement(QVariantList(linkFields().size(), QVariant(0))));
-            rows_.clear();
-        }
-        rows_.clear();
+        // No master row (or a new one without its key yet): no rows. The
+        // statement still runs, so a missing table or column is reported
+        // when the dataset opens, not at the first master row.
+        SqlText none;
+        none.append(QStringLiteral("1=0"));
+        fetch(tableSelect(none));
     }
     fetchedLink_ = link;
     linkFetched_ = true;

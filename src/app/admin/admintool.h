@@ -1,0 +1,41 @@
+#pragma once
+
+#include "dataset/connection.h"
+
+#include <QStringList>
+#include <QTextStream>
+#include <memory>
+
+// The commands of denik-admin on the database a data-link file names:
+// init, demo, generate --trips N, check. Messages are Czech; run() returns
+// the process exit code.
+class AdminTool {
+public:
+    enum ExitCode { Success = 0, Failure = 1, UsageError = 2 };
+
+    AdminTool(QTextStream &out, QTextStream &err);
+
+    // arguments without the program name.
+    int run(const QStringList &arguments);
+
+    static QString helpText();
+
+private:
+    struct Options {
+        QString command;
+        QString dataLink;
+        qlonglong trips = -1;
+        int workRowsPerTrip = 2;
+    };
+
+    bool parse(const QStringList &arguments, Options &options);
+    std::unique_ptr<dataset::Connection> connect(const QString &dataLink) const;
+    int init(dataset::Connection &connection);
+    int demo(dataset::Connection &connection);
+    int generate(dataset::Connection &connection, qlonglong trips, int workRowsPerTrip);
+    int check(dataset::Connection &connection);
+    bool ensureSchema(dataset::Connection &connection);
+
+    QTextStream &out_;
+    QTextStream &err_;
+};

@@ -1,5 +1,13 @@
 #include "datamodule.h"
 
+#include "codelistrules.h"
+#include "entryrules.h"
+#include "reportqueryrules.h"
+#include "settingsrules.h"
+#include "shiftrules.h"
+#include "standbyrules.h"
+#include "triprules.h"
+
 #include "dataset/datalink.h"
 #include "dataset/error.h"
 
@@ -11,6 +19,7 @@ SQLDM1::SQLDM1(Session &session, QObject *parent) : QObject(parent), session_(se
 
 SQLDM1::~SQLDM1()
 {
+    rules_.clear();
     // The datasets go before the connection they read through.
     for (Dataset *ds : std::as_const(catalogue_))
         delete ds;
@@ -30,6 +39,7 @@ void SQLDM1::create(const dataset::ConnectionInfo &info)
     connection_ = std::make_unique<dataset::Connection>(info);
     connection_->open();
     createDatasets();
+    installRules();
     openNumbered();
 }
 
@@ -132,6 +142,17 @@ void SQLDM1::createDatasets()
     declareDiary();
     declareUsers();
     declareReportQueries();
+}
+
+void SQLDM1::installRules()
+{
+    rules_.push_back(std::make_unique<CodeListRules>(*this));
+    rules_.push_back(std::make_unique<SettingsRules>(*this));
+    rules_.push_back(std::make_unique<ShiftRules>(*this));
+    rules_.push_back(std::make_unique<EntryRules>(*this));
+    rules_.push_back(std::make_unique<TripRules>(*this));
+    rules_.push_back(std::make_unique<StandbyRules>(*this));
+    rules_.push_back(std::make_unique<ReportQueryRules>(*this));
 }
 
 void SQLDM1::openNumbered()

@@ -1,15 +1,25 @@
 #pragma once
 
+#include "clock.h"
 #include "dataset/connection.h"
 #include "dataset/dataset.h"
+#include "operatorinterface.h"
 #include "session.h"
 
 #include <QList>
 #include <QObject>
 #include <QString>
 #include <memory>
+#include <vector>
 
 namespace datastore {
+
+// A group of record rules: its constructor hangs its handlers on the data
+// module's datasets; it lives as long as the data module.
+class RuleSet {
+public:
+    virtual ~RuleSet() = default;
+};
 
 // The data module: the one connection of the program after the login, every
 // table and query the windows use, in a fixed catalogue, and (with the
@@ -41,8 +51,41 @@ public:
     static constexpr int NumberedCount = 45;
     dataset::Dataset *dataset(const QString &name) const;
 
+    // How the rules reach the operator and the time; set before create().
+    // Without them the rules use a silent operator and the system clock.
+    void setOperator(OperatorInterface *op) { operator_ = op ? op : &silentOperator_; }
+    void setClock(const Clock *clock) { clock_ = clock ? clock : &systemClock_; }
+    OperatorInterface &op() const { return *operator_; }
+    const Clock &clock() const { return *clock_; }
+
+    // --- audit stamping and history (shared by every audited table) ---
+    // Stamps the current row of an audited dataset (puts it into edit when
+    // it is not; a refused edit aborts silently) and sets UpdMarker.
+    void StampRecord(const QString &marker, dataset::Dataset &ds);
+    // Appends a copy of the current row, marked with UpdMarker, to the
+    // table's history table when the history setting is on.
+    void CopyToShadow(dataset::Dataset &ds);
+    // The history table of an audited dataset ("LidiTable" -> "MzdyKmen_Shadow").
+    static QString shadowTableName(const QString &datasetName);
+
+    // --- shared rules ---
+    // Level "4" may insert nothing: silent abort.
+    void LevelCheckBeforeInsert(dataset::Dataset &ds);
+    // Before a delete of an audited table: level "4" refused silently, else
+    // stamp with "-" and copy to history.
+    void StampedDelete(dataset::Dataset &ds);
+    // After a post of an audited code list: CiselnikZmena and history copy.
+    void ChangeNoticeAndCopy(dataset::Dataset &ds);
+    bool levelIs(const char *level) const { return session_.LoginKod == QLatin1String(level); }
+    // The history setting xShadow of the settings row (null counts as on).
+    bool historyOn() const;
+
     // Shared state of the record rules.
     QString UpdMarker;
+    bool ShiftConfirmed = false;
+    bool ShiftDeleting = false;
+    bool ShiftStartChanged = false;
+    QString QuestionText;
 
     // The catalogue, named as the windows and rules know them.
     dataset::Dataset *OSTable = nullptr;
@@ -109,11 +152,17 @@ private:
     void declareReportQueries();
 
     void openNumbered();
+    void installRules();
 
     Session &session_;
     std::unique_ptr<dataset::Connection> connection_;
     QString connectionString_;
     QList<dataset::Dataset *> catalogue_;
+    std::vector<std::unique_ptr<RuleSet>> rules_;
+    SilentOperator silentOperator_;
+    SystemClock systemClock_;
+    OperatorInterface *operator_ = &silentOperator_;
+    const Clock *clock_ = &systemClock_;
 };
 
 } // namespace datastore

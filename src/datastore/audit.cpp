@@ -1,0 +1,117 @@
+// Audit stamping and history copies, shared by every audited table.
+#include "datamodule.h"
+
+#include "dataset/error.h"
+
+namespace datastore {
+
+using dataset::Dataset;
+using dataset::FieldKind;
+
+namespace {
+
+// Columns the database computes in the source tables; the history tables
+// compute or omit them themselves. Compared exactly, letter case included.
+const QStringList notCopied{
+    QStringLiteral("sUPD"),   QStringLiteral("Sul"),   QStringLiteral("Solanka"), QStringLiteral("Drt"),
+    QStringLiteral("Skvara"), QStringLiteral("Struska"), QStringLiteral("Pisek"), QStringLiteral("CaCl2"),
+    QStringLiteral("TridaC"), QStringLiteral("Den"),   QStringLiteral("Tyden"),   QStringLiteral("Mesic"),
+    QStringLiteral("Rok"),    QStringLiteral("Ujeto"), QStringLiteral("Trida"),   QStringLiteral("Oblast"),
+    QStringLiteral("OblastDSP")};
+
+} // namespace
+
+QString SQLDM1::shadowTableName(const QString &datasetName)
+{
+    QString name = datasetName.left(datasetName.size() - 5) + QStringLiteral("_Shadow");
+    if (name == QLatin1String("Lidi_Shadow"))
+        name = QStringLiteral("MzdyKmen_Shadow");
+    else if (name == QLatin1String("SPZ_Shadow"))
+        name = QStringLiteral("Ciselnik_Shadow");
+    else if (name == QLatin1String("CD_Shadow"))
+        name = QStringLiteral("CV_Shadow");
+    return name;
+}
+
+bool SQLDM1::historyOn() const
+{
+    if (!NastavTable || !NastavTable->isActive() || NastavTable->isEmpty())
+        return true;
+    const dataset::Field setting = NastavTable->fieldByName(QStringLiteral("xShadow"));
+    return setting.isNull() || setting.asBoolean();
+}
+
+void SQLDM1::StampRecord(const QString &marker, Dataset &ds)
+{
+    UpdMarker = marker;
+    if (!ds.isEditing())
+        ds.edit();
+    const QDateTime now = clock().now();
+    if (ds.state() == dataset::DatasetState::Insert) {
+        ds.fieldByName(QStringLiteral("sDatumP")).setValue(now);
+        UpdMarker = QStringLiteral("+");
+    }
+    ds.fieldByName(QStringLiteral("sKod")).setValue(session_.LoginKod);
+    ds.fieldByName(QStringLiteral("sUser")).setValue(session_.LoginUser);
+    ds.fieldByName(QStringLiteral("sDatumE")).setValue(now);
+}
+
+void SQLDM1::CopyToShadow(Dataset &ds)
+{
+    if (!historyOn())
+        return;
+    BusyScope busy(op());
+    const QString historyTable = shadowTableName(ds.name());
+    const QVariant id = ds.fieldByName(QStringLiteral("ID")).value();
+
+    // The history dataset carries the table and the row of the last copy.
+    Shadow2Table->close();
+    Shadow2Table->setTableName(historyTable);
+    Shadow2Table->setFilter(id.isNull() ? QString() : QStringLiteral("ID=") + id.toString());
+    Shadow2Table->setFiltered(!id.isNull());
+
+    // The copy goes in by one INSERT: its cost does not grow with the
+    // history table. Every stored field is copied, the last one included.
+    const dataset::SqlDialect &dialect = connection_->dialect();
+    QStringList columns;
+    dataset::SqlText values;
+    for (int i = 0; i < ds.fieldCount(); ++i) {
+        const dataset::FieldDef &def = ds.fieldDef(i);
+        if (def.kind == FieldKind::Calculated || def.kind == FieldKind::Lookup || notCopied.contains(def.name))
+            continue;
+        columns << dialect.quoteIdentifier(def.name);
+        values.append(values.params.isEmpty() ? QString() : QStringLiteral(", "));
+        values.bind(dialect.toParam(ds.field(i).value()));
+    }
+    columns << dialect.quoteIdentifier(QStringLiteral("sUPD"));
+    values.append(QStringLiteral(", ")).bind(UpdMarker);
+
+    dataset::SqlText insert;
+    insert.append(QStringLiteral("INSERT INTO ") + dialect.quoteIdentifier(historyTable) + QStringLiteral(" (")
+                  + columns.join(QStringLiteral(", ")) + QStringLiteral(") VALUES ("))
+        .append(values)
+        .append(QStringLiteral(")"));
+    connection_->exec(insert);
+}
+
+void SQLDM1::LevelCheckBeforeInsert(Dataset &)
+{
+    if (levelIs("4"))
+        throw dataset::Abort{};
+}
+
+void SQLDM1::StampedDelete(Dataset &ds)
+{
+    if (levelIs("4"))
+        throw dataset::Abort{};
+    StampRecord(QStringLiteral("-"), ds);
+    CopyToShadow(ds);
+}
+
+void SQLDM1::ChangeNoticeAndCopy(Dataset &ds)
+{
+    session_.CiselnikZmena = true;
+    CopyToShadow(ds);
+}
+
+} // namespace datastore

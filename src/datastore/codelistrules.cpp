@@ -1,0 +1,9 @@
+#include "codelistrules.h"
+
+namespace datastore {
+
+CodeListRules::CodeListRules(SQLDM1 &dm) : dm_(dm)
+{
+}
+
+} // namespace datastore

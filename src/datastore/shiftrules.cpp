@@ -1,0 +1,9 @@
+#include "shiftrules.h"
+
+namespace datastore {
+
+ShiftRules::ShiftRules(SQLDM1 &dm) : dm_(dm)
+{
+}
+
+} // namespace datastore

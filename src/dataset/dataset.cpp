@@ -577,14 +577,13 @@ SqlText Dataset::tableSelect(const SqlText &where) const
                      + QStringLiteral(" FROM ") + dialect.quoteIdentifier(tableName_));
     if (!where.sql.isEmpty())
         statement.append(QStringLiteral(" WHERE ")).append(where);
-    if (!keyFieldsText_.isEmpty() || !declared_.isEmpty() || true) {
-        const QStringList keys = keyFieldNamesForOrder();
-        if (!keys.isEmpty()) {
-            QStringList quoted;
-            for (const QString &key : keys)
-                quoted << dialect.quoteIdentifier(key);
-            statement.append(QStringLiteral(" ORDER BY ") + quoted.join(QStringLiteral(", ")));
-        }
+    // The server's order is the key's: stable between re-reads.
+    const QStringList keys = keyFieldNamesForOrder();
+    if (!keys.isEmpty()) {
+        QStringList quoted;
+        for (const QString &key : keys)
+            quoted << dialect.quoteIdentifier(key);
+        statement.append(QStringLiteral(" ORDER BY ") + quoted.join(QStringLiteral(", ")));
     }
     return statement;
 }
@@ -971,11 +970,6 @@ void Dataset::prior()
     moveTo(cur_ - 1);
     bof_ = false;
     eof_ = false;
-}
-
-void Dataset::setCurrentRowId(int rowId)
-{
-    rebuildView(rowId);
 }
 
 // ---------------------------------------------------------------- editing
@@ -1382,7 +1376,6 @@ void Dataset::resyncAll()
         refetchKeepingPosition();
         return;
     }
-    const SqlDialect &dialect = connection_.dialect();
     QHash<QString, int> byKey;
     QVector<int> live;
     for (int i = 0; i < int(rows_.size()); ++i) {
@@ -1420,7 +1413,6 @@ void Dataset::resyncAll()
             calculate(row);
         }
     }
-    Q_UNUSED(dialect);
     const int previous = currentRowId();
     rebuildView(previous);
     emitReset();
@@ -1582,46 +1574,45 @@ QVariant Dataset::lookupValue(const Row &row, int index) const
     return source->findLookup(def.lookupKeyFields, key, def.lookupResultField);
 }
 
+QVector<int> Dataset::lookupFieldIndexes(const QString &fields) const
+{
+    QVector<int> indexes;
+    for (const QString &name : splitFields(fields)) {
+        const int index = fieldIndex(name);
+        if (index < 0)
+            throw Error(QStringLiteral("Datová sada „%1“ nemá pole „%2“ pro vyhledání.").arg(name_, name));
+        indexes << index;
+    }
+    return indexes;
+}
+
+QString Dataset::valuesKey(const Row &row, const QVector<int> &fields) const
+{
+    QStringList parts;
+    for (int index : fields)
+        parts << keyText(rowValue(row, index));
+    return parts.join(QChar(0x1f));
+}
+
 QVariant Dataset::findLookup(const QString &keyFields, const QString &key, const QString &resultField) const
 {
-    QVector<int> keys;
-    for (const QString &name : splitFields(keyFields))
-        keys << fieldIndex(name);
-    const int result = fieldIndex(resultField);
-    if (result < 0 || keys.contains(-1))
-        throw Error(QStringLiteral("Datová sada „%1“ nemá pole „%2“ pro vyhledání.").arg(name_, keyFields + QLatin1Char(';') + resultField));
-    for (const Row &row : rows_) {
-        if (row.deleted)
-            continue;
-        QStringList parts;
-        for (int k : keys)
-            parts << keyText(rowValue(row, k));
-        if (parts.join(QChar(0x1f)) == key)
+    const QVector<int> keys = lookupFieldIndexes(keyFields);
+    const int result = lookupFieldIndexes(resultField).value(0);
+    for (const Row &row : rows_)
+        if (!row.deleted && valuesKey(row, keys) == key)
             return rowValue(row, result);
-    }
     return {};
 }
 
 QHash<QString, QVariant> Dataset::lookupTable(const QString &keyFields, const QString &resultField) const
 {
-    QVector<int> keys;
-    for (const QString &name : splitFields(keyFields)) {
-        const int index = fieldIndex(name);
-        if (index < 0)
-            throw Error(QStringLiteral("Datová sada „%1“ nemá pole „%2“ pro vyhledání.").arg(name_, name));
-        keys << index;
-    }
-    const int result = fieldIndex(resultField);
-    if (result < 0)
-        throw Error(QStringLiteral("Datová sada „%1“ nemá pole „%2“ pro vyhledání.").arg(name_, resultField));
+    const QVector<int> keys = lookupFieldIndexes(keyFields);
+    const int result = lookupFieldIndexes(resultField).value(0);
     QHash<QString, QVariant> table;
     for (const Row &row : rows_) {
         if (row.deleted)
             continue;
-        QStringList parts;
-        for (int k : keys)
-            parts << keyText(rowValue(row, k));
-        const QString key = parts.join(QChar(0x1f));
+        const QString key = valuesKey(row, keys);
         if (!table.contains(key))
             table.insert(key, rowValue(row, result));
     }

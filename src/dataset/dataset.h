@@ -221,6 +221,8 @@ private:
     QVariant lookupValue(const Row &row, int index) const;
     QHash<QString, QVariant> lookupTable(const QString &keyFields, const QString &resultField) const;
     QVariant findLookup(const QString &keyFields, const QString &key, const QString &resultField) const;
+    QVector<int> lookupFieldIndexes(const QString &fields) const;
+    QString valuesKey(const Row &row, const QVector<int> &fields) const;
     Row *activeRow();
     const Row *activeRow() const;
     QVector<int> fieldIndexes(const QString &fields);
@@ -249,7 +251,6 @@ private:
     int positionOfKey(const QVariantList &key) const;
     int positionOfBookmark(const Bookmark &mark) const;
     int currentRowId() const;
-    void setCurrentRowId(int rowId);
     void afterViewChange(int previousRowId);
     QString rowKeyText(const Row &row, bool useOriginal) const;
     bool rowMatches(const Row &row, const QVector<int> &fields, const QVariantList &values,

@@ -162,6 +162,9 @@ TEST_P(DataModuleTest, LookupsOfOwnersRecipientsAndShiftFields)
     insert(u"Nakladka"_s, loading, {u"10"_s, 1, shift, true, u"10"_s, 2.5});
     insert(u"Nakladka"_s, loading, {u"10"_s, 1, shift, false, u"10"_s, 1.5});
 
+    session.LoginUser = u"Admin"_s;
+    session.LoginKod = u"1"_s;
+    session.LoginDS = u"10"_s;
     auto dm = createModule();
     struct Owner {
         const char *spz;
@@ -179,8 +182,9 @@ TEST_P(DataModuleTest, LookupsOfOwnersRecipientsAndShiftFields)
     recipients.sort();
     EXPECT_EQ(recipients, (QStringList{u"Chrudim"_s, u"Obec Slatiňany"_s}));
 
-    // The supplier's audit user keeps one character.
+    // The supplier's audit user keeps one character of the user's name.
     dm->CDTable->edit();
+    dm->CDTable->fieldByName(u"Vlastnik"_s).setValue(u"Novák a syn"_s);
     dm->CDTable->fieldByName(u"sUser"_s).setValue(u"Admin"_s);
     dm->CDTable->post();
     QSqlQuery stored = setup->exec(u"SELECT sUser FROM CV"_s);

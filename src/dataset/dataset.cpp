@@ -541,6 +541,25 @@ void Dataset::buildFields(const QSqlRecord *record)
     }
 }
 
+void Dataset::applyDeclaredColumnTypes()
+{
+    // SQLite reports every date-time and Boolean as text or integer; the
+    // table's declared column types say what they hold.
+    if (connection_.engine() != Engine::SQLite || tableName_.isEmpty() || isQuery())
+        return;
+    QSqlQuery query = connection_.exec(QStringLiteral("SELECT name, type FROM pragma_table_xinfo(?)"), {tableName_});
+    while (query.next()) {
+        const int index = fieldIndex(query.value(0).toString());
+        const QString type = query.value(1).toString().toUpper();
+        if (index < 0)
+            continue;
+        if (type.contains(QLatin1String("DATE")) || type.contains(QLatin1String("TIME")))
+            defs_[index].type = FieldType::DateTime;
+        else if (type.contains(QLatin1String("BOOL")))
+            defs_[index].type = FieldType::Boolean;
+    }
+}
+
 void Dataset::markGeneratedColumns()
 {
     if (tableName_.isEmpty() || isQuery())
@@ -719,7 +738,14 @@ void Dataset::fetch(const SqlText &statement)
     query.finish();
     if (buildingFields) {
         markGeneratedColumns();
-        inferDateColumns();
+        if (isQuery()) {
+            inferDateColumns();
+        } else {
+            applyDeclaredColumnTypes();
+            for (Row &row : rows_)
+                for (int i = 0; i < defs_.size(); ++i)
+                    row.original[i] = row.values[i] = fromDatabase(i, row.values[i]);
+        }
     }
     for (Row &row : rows_)
         calculate(row);

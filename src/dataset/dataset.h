@@ -230,6 +230,7 @@ private:
     // fetching
     void buildFields(const QSqlRecord *record);
     void markGeneratedColumns();
+    void applyDeclaredColumnTypes();
     void inferDateColumns();
     QStringList selectColumns() const;
     QStringList keyFieldNamesForOrder() const;

@@ -519,6 +519,32 @@ TEST_P(DatasetTest, ConfigurationChangesOnlyWhileClosed)
     EXPECT_FALSE(history.findField(QStringLiteral("Poznamka")).has_value());
 }
 
+TEST_P(DatasetTest, AnUndeclaredEmptyTableKnowsItsDateAndBooleanColumns)
+{
+    auto other = db_->connect();
+    other->exec(QStringLiteral("DELETE FROM Sluzba"));
+    Dataset undeclared(*connection_, QStringLiteral("SluzbaTable"));
+    undeclared.setTableName(QStringLiteral("Sluzba"));
+    undeclared.open();
+    ASSERT_TRUE(undeclared.isEmpty());
+    EXPECT_EQ(undeclared.fieldByName(QStringLiteral("ZDne")).type(), FieldType::DateTime);
+    undeclared.append();
+    undeclared.fieldByName(QStringLiteral("DS")).setValue(QStringLiteral("10"));
+    undeclared.fieldByName(QStringLiteral("Zaznam")).setValue(1);
+    undeclared.fieldByName(QStringLiteral("ZDne")).setValue(QStringLiteral("1.12.2008 6:00:00"));
+    undeclared.post();
+    EXPECT_EQ(undeclared.fieldByName(QStringLiteral("ZDne")).asDateTime(), DateTime::make(QDate(2008, 12, 1), QTime(6, 0)));
+    EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM Sluzba WHERE ZDne = ?"),
+                     {connection_->dialect().toParam(DateTime::make(QDate(2008, 12, 1), QTime(6, 0)))})
+                  .toInt(),
+              1);
+
+    Dataset duty(*connection_, QStringLiteral("DispTable"));
+    duty.setTableName(QStringLiteral("Disp"));
+    duty.open();
+    EXPECT_EQ(duty.fieldByName(QStringLiteral("DISP")).type(), FieldType::Boolean);
+}
+
 TEST_P(DatasetTest, StatementConditionsAreBoundNotPasted)
 {
     Dataset maxQuery(*connection_, QStringLiteral("MAXQuery"));

@@ -34,6 +34,8 @@ QString AdminTool::helpText()
         "  generate --trips N        přidá sezónu o N výjezdech pro měření výkonu\n"
         "           [--work-per-trip K]  výkonů na jeden výjezd (výchozí 2)\n"
         "  check                     zkontroluje tabulky, sloupce a vazby záznamů\n"
+        "  report ČÍSLO --pdf SOUBOR [--where PODMÍNKA]\n"
+        "                            vytiskne sestavu daného čísla do PDF\n"
         "\n"
         "Volby:\n"
         "  --udl SOUBOR              soubor datového propojení (*.UDL)\n"

@@ -1,0 +1,29 @@
+#pragma once
+
+#include "exportformat.h"
+#include "preparedreport.h"
+
+#include <QStringList>
+#include <functional>
+
+namespace reportengine {
+
+// Writes a prepared report to a file in one of the export formats. An
+// existing file is replaced without a question. Throws dataset::Error with
+// a Czech message naming the file when it cannot be written.
+class Exporter {
+public:
+    using Progress = std::function<void(int page)>;
+
+    // The files written: one, or one per page for the image formats (the
+    // first at path, the next ones with "_2", "_3", ... before the extension).
+    static QStringList write(ExportFormat format, const PreparedReport &report, const QString &path,
+                             const Progress &progress = {});
+
+    // Opens an exported PDF; by default with the desktop's associated program.
+    using Opener = std::function<void(const QString &path)>;
+    static void setOpener(Opener opener);
+    static void open(const QString &path);
+};
+
+} // namespace reportengine

@@ -1,0 +1,62 @@
+#include "pageview.h"
+
+#include "pagepainter.h"
+
+#include <QPainter>
+
+namespace reportengine {
+
+PageView::PageView(QWidget *parent) : QWidget(parent)
+{
+    setAutoFillBackground(false);
+}
+
+void PageView::setReport(const PreparedReport *report)
+{
+    report_ = report;
+    page_ = 0;
+    updateGeometry();
+    adjustSize();
+    update();
+}
+
+void PageView::setPage(int index)
+{
+    if (!report_ || index < 0 || index >= report_->pageCount())
+        return;
+    page_ = index;
+    adjustSize();
+    update();
+}
+
+void PageView::setZoom(double zoom)
+{
+    zoom_ = std::clamp(zoom, 0.1, 8.0);
+    adjustSize();
+    update();
+}
+
+QSize PageView::sizeHint() const
+{
+    if (!report_ || report_->isEmpty())
+        return {400, 300};
+    const QSizeF size = report_->page(page_).sizePixels() * zoom_;
+    return QSize(qCeil(size.width()) + 2 * Border, qCeil(size.height()) + 2 * Border);
+}
+
+void PageView::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    painter.fillRect(rect(), palette().color(QPalette::Dark));
+    if (!report_ || report_->isEmpty())
+        return;
+    const PreparedPage &page = report_->page(page_);
+    const QRectF paper(Border, Border, page.sizePixels().width() * zoom_, page.sizePixels().height() * zoom_);
+    painter.fillRect(paper.translated(3, 3), QColor(0, 0, 0, 80));
+    painter.fillRect(paper, Qt::white);
+    painter.translate(paper.topLeft());
+    painter.scale(zoom_, zoom_);
+    PagePainter::paint(painter, page);
+}
+
+} // namespace reportengine

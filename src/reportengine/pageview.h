@@ -1,0 +1,32 @@
+#pragma once
+
+#include "preparedreport.h"
+
+#include <QWidget>
+
+namespace reportengine {
+
+// One prepared page on screen at a zoom.
+class PageView : public QWidget {
+    Q_OBJECT
+public:
+    explicit PageView(QWidget *parent = nullptr);
+
+    void setReport(const PreparedReport *report);
+    void setPage(int index);
+    int page() const { return page_; }
+    void setZoom(double zoom);
+    double zoom() const { return zoom_; }
+    QSize sizeHint() const override;
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    static constexpr int Border = 12;
+    const PreparedReport *report_ = nullptr;
+    int page_ = 0;
+    double zoom_ = 1.0;
+};
+
+} // namespace reportengine

@@ -1,0 +1,49 @@
+#include "pdfexport.h"
+
+#include "exportfile.h"
+#include "pagepainter.h"
+
+#include <QFile>
+#include <QPageSize>
+#include <QPainter>
+#include <QPdfWriter>
+
+namespace reportengine {
+
+void PdfExport::write(const PreparedReport &report, const QString &path, const std::function<void(int)> &progress)
+{
+    {
+        QFile probe(path);
+        if (!probe.open(QIODevice::WriteOnly))
+            ExportFile::fail(path, probe.errorString());
+    }
+    QPdfWriter writer(path);
+    writer.setResolution(Resolution);
+    writer.setCreator(QStringLiteral("Deník zimní údržby"));
+    writer.setTitle(report.title());
+    writer.setPageMargins(QMarginsF(0, 0, 0, 0));
+    const auto pageSize = [](const PreparedPage &page) {
+        return QPageSize(page.sizeMm, QPageSize::Millimeter, QString(), QPageSize::ExactMatch);
+    };
+    if (!report.isEmpty())
+        writer.setPageSize(pageSize(report.page(0)));
+    QPainter painter;
+    if (!painter.begin(&writer))
+        ExportFile::fail(path, QStringLiteral("zápis PDF se nepodařilo zahájit"));
+    const double scale = Resolution / 96.0;
+    for (int i = 0; i < report.pageCount(); ++i) {
+        if (i > 0) {
+            writer.setPageSize(pageSize(report.page(i)));
+            writer.newPage();
+        }
+        painter.save();
+        painter.scale(scale, scale);
+        PagePainter::paint(painter, report.page(i));
+        painter.restore();
+        if (progress)
+            progress(i + 1);
+    }
+    painter.end();
+}
+
+} // namespace reportengine

@@ -1,0 +1,84 @@
+#include "report.h"
+
+#include "templatereader.h"
+
+namespace reportengine {
+
+namespace {
+
+void resolveTotalPages(PreparedReport &report, int total)
+{
+    const QString count = QString::number(total);
+    PreparedReport resolved;
+    resolved.setTitle(report.title());
+    for (PreparedPage page : report.pages()) {
+        for (PreparedItem &item : page.items) {
+            if (!item.text.contains(BandEngine::TotalPagesMarker))
+                continue;
+            item.text.replace(BandEngine::TotalPagesMarker, count);
+            if (item.value.toString() == BandEngine::TotalPagesMarker)
+                item.value = total;
+        }
+        resolved.addPage(page);
+    }
+    report = resolved;
+}
+
+} // namespace
+
+bool Report::loadFromFile(const QString &path)
+{
+    TemplateReader reader;
+    std::optional<ReportTemplate> loaded = reader.readFile(path);
+    if (!loaded) {
+        error_ = reader.errorString();
+        return false;
+    }
+    template_ = std::move(loaded);
+    loadWarnings_ = reader.warnings();
+    error_.clear();
+    return true;
+}
+
+bool Report::loadFromXml(const QByteArray &xml, const QString &name)
+{
+    TemplateReader reader;
+    std::optional<ReportTemplate> loaded = reader.read(xml, name);
+    if (!loaded) {
+        error_ = reader.errorString();
+        return false;
+    }
+    template_ = std::move(loaded);
+    loadWarnings_ = reader.warnings();
+    error_.clear();
+    return true;
+}
+
+void Report::setDataSource(const QString &name, DataSource *source)
+{
+    if (source)
+        sources_.insert(name.toLower(), source);
+    else
+        sources_.remove(name.toLower());
+}
+
+PreparedReport Report::prepare(const Progress &progress)
+{
+    prepareWarnings_.clear();
+    PreparedReport out;
+    if (!template_)
+        return out;
+    out.setTitle(template_->name);
+    for (const PageDef &page : template_->pages) {
+        BandEngine engine(page, sources_, out, prepareWarnings_);
+        if (now_)
+            engine.setNow(*now_);
+        engine.setPageOffset(out.pageCount());
+        engine.setProgress(progress);
+        engine.run();
+    }
+    resolveTotalPages(out, out.pageCount());
+    return out;
+}
+
+} // namespace reportengine

@@ -1,0 +1,160 @@
+#include "reportrunner.h"
+
+#include "datastore/datamodule.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+namespace reports {
+
+using reportengine::DatasetSource;
+using Range = DatasetSource::Range;
+
+namespace {
+
+const QString main1 = QStringLiteral("frxDBDataset1");
+const QString shift3 = QStringLiteral("frxDBDataset3");
+const QString second4 = QStringLiteral("frxDBDataset4");
+
+} // namespace
+
+ReportRunner::ReportRunner(datastore::SQLDM1 &dataModule, const QString &folder) : dm_(dataModule), folder_(folder)
+{
+    const QList<std::pair<QString, dataset::Dataset *>> fixed{
+        {main1, nullptr},
+        {QStringLiteral("frxDBDataset2"), dm_.PodnikTable},
+        {shift3, dm_.SluzbaTable},
+        {second4, nullptr},
+        {QStringLiteral("frxDBDataset5"), dm_.PASS2Table},
+        {QStringLiteral("frxDBDataset51"), dm_.DispTable},
+        {QStringLiteral("frxDBDataset52"), dm_.ExDispTable},
+        {QStringLiteral("frxDBDataset53"), dm_.SjizdnostTable},
+        {QStringLiteral("frxDBDataset55"), dm_.PrubehTable},
+        {QStringLiteral("frxDBDataset56"), dm_.PohotTable},
+        {QStringLiteral("frxDBDataset57"), dm_.PocasiTable},
+        {QStringLiteral("frxDBDataset60"), dm_.NastavTable},
+    };
+    for (const auto &[name, ds] : fixed)
+        sources_.insert(name, std::make_shared<DatasetSource>(ds));
+}
+
+ReportRunner::~ReportRunner() = default;
+
+QString ReportRunner::templatePath(const QString &file) const
+{
+    return QDir(folder_).filePath(QStringLiteral("frf/") + file);
+}
+
+DatasetSource *ReportRunner::source(const QString &name) const
+{
+    return sources_.value(name).get();
+}
+
+dataset::Dataset *ReportRunner::dataset(const QString &name) const
+{
+    return name.isEmpty() ? nullptr : dm_.dataset(name);
+}
+
+void ReportRunner::bindSources(reportengine::Report &report) const
+{
+    for (auto it = sources_.begin(); it != sources_.end(); ++it)
+        report.setDataSource(it.key(), it.value().get());
+}
+
+void ReportRunner::bindEntry(const ReportEntry &entry)
+{
+    source(main1)->bind(dataset(entry.mainData));
+    if (!entry.secondData.isEmpty())
+        source(second4)->bind(dataset(entry.secondData));
+    if (entry.limit == ReportEntry::Limit::CurrentShift)
+        source(shift3)->setRange(Range::CurrentRow);
+    if (entry.limit == ReportEntry::Limit::CurrentRow)
+        source(main1)->setRange(Range::CurrentRow);
+}
+
+bool ReportRunner::load(reportengine::Report &report, const QString &file, Result &result) const
+{
+    const QString path = templatePath(file);
+    if (!QFileInfo::exists(path)) {
+        result.outcome = Outcome::MissingTemplate;
+        result.message = QStringLiteral("Šablona sestavy „%1“ nebyla nalezena (%2). Tisk nelze provést !")
+                             .arg(file, QDir::toNativeSeparators(path));
+        return false;
+    }
+    if (!report.loadFromFile(path)) {
+        result.outcome = Outcome::BrokenTemplate;
+        result.message = QStringLiteral("Šablonu sestavy „%1“ nelze načíst: %2").arg(file, report.errorString());
+        return false;
+    }
+    return true;
+}
+
+reportengine::PreparedReport ReportRunner::run(reportengine::Report &report, Result &result,
+                                               const reportengine::Report::Progress &progress) const
+{
+    bindSources(report);
+    for (const auto &s : sources_)
+        s->remember();
+    reportengine::PreparedReport pages = report.prepare(progress);
+    for (const auto &s : sources_)
+        s->restore();
+    result.warnings << report.warnings();
+    return pages;
+}
+
+ReportRunner::Result ReportRunner::prepare(int number, const reportengine::Report::Progress &progress)
+{
+    Result result;
+    if (number <= 0 || number > ReportCatalogue::Highest) {
+        result.message = NoReport;
+        return result;
+    }
+    const std::optional<ReportEntry> entry = ReportCatalogue::find(number);
+    if (!entry) {
+        result.outcome = Outcome::NotInCatalogue;
+        result.message = QStringLiteral("Sestava číslo %1 se netiskne - v katalogu sestav není.").arg(number);
+        return result;
+    }
+    if (number == ReportCatalogue::Composite)
+        return prepareComposite(progress);
+    bindEntry(*entry);
+    if (!load(reports_[0], entry->templateFile, result))
+        return result;
+    result.pages = run(reports_[0], result, progress);
+    result.pages.setTitle(entry->title);
+    result.outcome = Outcome::Prepared;
+    return result;
+}
+
+ReportRunner::Result ReportRunner::prepareComposite(const reportengine::Report::Progress &progress)
+{
+    Result result;
+    const QStringList files = ReportCatalogue::compositeTemplates();
+    source(shift3)->setRange(Range::CurrentRow);
+    if (!load(reports_[0], files.at(0), result))
+        return result;
+    result.pages = run(reports_[0], result, progress);
+    if (!load(reports_[1], files.at(1), result))
+        return result;
+    const reportengine::PreparedReport whole = run(reports_[1], result, progress);
+    source(main1)->bind(dm_.VyjezdyTable);
+    source(second4)->bind(dm_.VykonyTable);
+    if (!load(reports_[2], files.at(2), result))
+        return result;
+    const reportengine::PreparedReport trips = run(reports_[2], result, progress);
+    result.pages.append(whole);
+    result.pages.append(trips);
+    result.pages.setTitle(ReportCatalogue::find(ReportCatalogue::Composite)->title);
+    result.outcome = Outcome::Prepared;
+    return result;
+}
+
+void ReportRunner::finish(int number)
+{
+    if (number == ReportCatalogue::Composite)
+        return;
+    source(shift3)->setRange(Range::AllRows);
+    source(main1)->setRange(Range::AllRows);
+}
+
+} // namespace reports

@@ -1,0 +1,196 @@
+// Every export read back by a real reader: pdftotext, openpyxl, the text
+// itself, the image decoders.
+#include "enginefixture.h"
+
+#include "reportengine/exporter.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include "dataset/error.h"
+#include <QFile>
+#include <QImage>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QtEndian>
+
+using namespace engine_testing;
+using reportengine::ExportFormat;
+using reportengine::Exporter;
+using reportengine::MemorySource;
+using reportengine::PreparedReport;
+
+namespace {
+
+class ExportTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(dir_.isValid());
+        source_ = std::make_unique<MemorySource>(trips());
+        const QByteArray xml = report(
+            {band("TfrxReportTitle", "T", 0, 24, {memo("Výkony – měsíc; třída", 0, 400, 24, "Font.Style=\"1\"")}),
+             band("TfrxHeader", "H", 30, 18,
+                  {memo("SPZ", 0, 80), memo("Třída", 80, 100), memo("km", 180, 80, 18, "HAlign=\"haRight\"")}),
+             band("TfrxMasterData", "MasterData1", 60, 18,
+                  {memo("[frxDBDataset1.\"SPZ\"]", 0, 80), memo("[frxDBDataset1.\"Trida\"]", 80, 100),
+                   memo("[frxDBDataset1.\"km\"]", 180, 80, 18,
+                        "HAlign=\"haRight\" DisplayFormat.FormatStr=\"%2.1f\" DisplayFormat.Kind=\"fkNumeric\"")},
+                  "DataSet=\"frxDBDataset1\""),
+             band("TfrxPageFooter", "PF", 200, 18, {memo("Strana [Page#] z [TotalPages#]", 0, 300)})});
+        prepared_ = prepare(xml, {{QStringLiteral("frxDBDataset1"), source_.get()}});
+    }
+    QString path(const QString &name) const { return dir_.filePath(name); }
+    static QString run(const QString &program, const QStringList &args)
+    {
+        QProcess p;
+        p.start(program, args);
+        EXPECT_TRUE(p.waitForFinished(30000)) << program.toStdString();
+        EXPECT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
+        return QString::fromUtf8(p.readAllStandardOutput());
+    }
+    static QString read(const QString &file)
+    {
+        QFile f(file);
+        EXPECT_TRUE(f.open(QIODevice::ReadOnly)) << file.toStdString();
+        return QString::fromUtf8(f.readAll());
+    }
+
+    QTemporaryDir dir_;
+    std::unique_ptr<MemorySource> source_;
+    PreparedReport prepared_;
+};
+
+} // namespace
+
+TEST_F(ExportTest, PdfCarriesTheCzechTextsAndReplacesAnOldFile)
+{
+    const QString file = path(QStringLiteral("sestava.pdf"));
+    {
+        QFile old(file);
+        ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+        old.write("old contents");
+    }
+    Exporter::write(ExportFormat::Pdf, prepared_, file);
+    const QString text = run(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), file, QStringLiteral("-")});
+    for (const char *expected : {"Výkony – měsíc; třída", "Třída", "II.-III.", "10,5", "3,0", "Strana 1 z 1"})
+        EXPECT_TRUE(text.contains(QString::fromUtf8(expected))) << expected << "\n" << text.toStdString();
+    const QString info = run(QStringLiteral("pdfinfo"), {file});
+    EXPECT_TRUE(info.contains(QStringLiteral("595 x 842 pts"))) << info.toStdString(); // A4 in points
+}
+
+TEST_F(ExportTest, XlsxHasNumbersAsNumbersInTheirColumns)
+{
+    const QString file = path(QStringLiteral("sestava.xlsx"));
+    Exporter::write(ExportFormat::Xlsx, prepared_, file);
+    const QString script = QStringLiteral(
+        "import openpyxl,sys\n"
+        "ws=openpyxl.load_workbook(sys.argv[1]).active\n"
+        "for row in ws.iter_rows(values_only=True):\n"
+        "    print('|'.join('' if v is None else (type(v).__name__+':'+str(v)) for v in row))\n");
+    const QString out = run(QStringLiteral("/usr/bin/python3"), {QStringLiteral("-c"), script, file});
+    EXPECT_TRUE(out.contains(QStringLiteral("str:SPZ|str:Třída|str:km"))) << out.toStdString();
+    EXPECT_TRUE(out.contains(QStringLiteral("str:A1|str:I.|float:10.5"))) << out.toStdString();
+    EXPECT_TRUE(out.contains(QStringLiteral("str:A1|str:II.-III.|int:3"))
+                || out.contains(QStringLiteral("str:A1|str:II.-III.|float:3.0")))
+        << out.toStdString();
+}
+
+TEST_F(ExportTest, CsvUsesSemicolonsAndQuotesTextsThatHoldOne)
+{
+    const QString file = path(QStringLiteral("sestava.csv"));
+    Exporter::write(ExportFormat::Csv, prepared_, file);
+    QFile raw(file);
+    ASSERT_TRUE(raw.open(QIODevice::ReadOnly));
+    const QByteArray bytes = raw.readAll();
+    ASSERT_TRUE(bytes.startsWith("\xEF\xBB\xBF")) << "a byte-order mark for spreadsheet programs";
+    const QStringList lines = QString::fromUtf8(bytes.mid(3)).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
+    EXPECT_EQ(lines.value(0), QStringLiteral("\"Výkony – měsíc; třída\""));
+    EXPECT_EQ(lines.value(1), QStringLiteral("SPZ;Třída;km"));
+    EXPECT_EQ(lines.value(2), QStringLiteral("A1;I.;10,5"));
+    EXPECT_EQ(lines.value(4), QStringLiteral("A1;II.-III.;3,0"));
+    EXPECT_EQ(lines.value(6), QStringLiteral("Strana 1 z 1"));
+}
+
+TEST_F(ExportTest, TextAndHtmlKeepTheRowsReadable)
+{
+    Exporter::write(ExportFormat::Text, prepared_, path(QStringLiteral("s.txt")));
+    const QStringList lines = read(path(QStringLiteral("s.txt"))).split(QLatin1Char('\n'));
+    ASSERT_GT(lines.size(), 3);
+    EXPECT_TRUE(lines.at(2).simplified() == QStringLiteral("A1 I. 10,5")) << lines.at(2).toStdString();
+    EXPECT_EQ(lines.at(1).indexOf(QStringLiteral("Třída")), lines.at(2).indexOf(QStringLiteral("I.")))
+        << "columns line up";
+
+    Exporter::write(ExportFormat::Html, prepared_, path(QStringLiteral("s.html")));
+    const QString html = read(path(QStringLiteral("s.html")));
+    EXPECT_TRUE(html.contains(QStringLiteral("<meta charset=\"utf-8\">")));
+    EXPECT_TRUE(html.contains(QStringLiteral(">II.-III.</div>")));
+    EXPECT_TRUE(html.contains(QStringLiteral(">Výkony – měsíc; třída</div>")));
+}
+
+TEST_F(ExportTest, ImagesOnePerPage)
+{
+    MemorySource many({QStringLiteral("n")});
+    for (int i = 0; i < 80; ++i)
+        many.addRow({i});
+    const PreparedReport twoPages =
+        prepare(report({band("TfrxMasterData", "MasterData1", 0, 20, {memo("[frxDBDataset1.\"n\"]")},
+                             "DataSet=\"frxDBDataset1\"")}),
+                {{QStringLiteral("frxDBDataset1"), &many}});
+    ASSERT_EQ(twoPages.pageCount(), 2);
+    for (ExportFormat format : {ExportFormat::Png, ExportFormat::Jpeg}) {
+        const QString file = path(QStringLiteral("strana.") + reportengine::ExportFormatInfo::of(format).extension);
+        const QStringList written = Exporter::write(format, twoPages, file);
+        ASSERT_EQ(written.size(), 2);
+        EXPECT_EQ(written.at(0), file);
+        EXPECT_TRUE(written.at(1).endsWith(QStringLiteral("strana_2.") + QFileInfo(file).suffix()));
+        for (const QString &w : written) {
+            QImage image(w);
+            ASSERT_FALSE(image.isNull()) << w.toStdString();
+            EXPECT_NEAR(image.width(), 210 / 25.4 * 150, 2); // A4 at 150 dpi
+        }
+    }
+    // TIFF: the directory says width, height and RGB, and the pixels match
+    // the PNG of the same page.
+    const QStringList tiffs = Exporter::write(ExportFormat::Tiff, twoPages, path(QStringLiteral("strana.tif")));
+    ASSERT_EQ(tiffs.size(), 2);
+    QFile tiff(tiffs.at(0));
+    ASSERT_TRUE(tiff.open(QIODevice::ReadOnly));
+    const QByteArray bytes = tiff.readAll();
+    ASSERT_TRUE(bytes.startsWith("II*"));
+    const auto u16 = [&](int at) { return qFromLittleEndian<quint16>(bytes.constData() + at); };
+    const auto u32 = [&](int at) { return qFromLittleEndian<quint32>(bytes.constData() + at); };
+    const quint32 ifd = u32(4);
+    quint32 width = 0, height = 0, offset = 0;
+    for (int i = 0; i < u16(int(ifd)); ++i) {
+        const int entry = int(ifd) + 2 + i * 12;
+        if (u16(entry) == 256) width = u32(entry + 8);
+        if (u16(entry) == 257) height = u32(entry + 8);
+        if (u16(entry) == 273) offset = u32(entry + 8);
+    }
+    const QImage png(path(QStringLiteral("strana.png")));
+    ASSERT_EQ(int(width), png.width());
+    ASSERT_EQ(int(height), png.height());
+    ASSERT_EQ(qsizetype(offset + width * height * 3), bytes.size());
+    int differing = 0;
+    for (int y = 0; y < png.height(); y += 7)
+        for (int x = 0; x < png.width(); x += 7) {
+            const QRgb p = png.pixel(x, y);
+            const char *t = bytes.constData() + offset + (quint32(y) * width + quint32(x)) * 3;
+            if (quint8(t[0]) != qRed(p) || quint8(t[1]) != qGreen(p) || quint8(t[2]) != qBlue(p))
+                ++differing;
+        }
+    EXPECT_EQ(differing, 0);
+}
+
+TEST_F(ExportTest, AnUnwritablePathIsACzechErrorNamingTheFile)
+{
+    for (ExportFormat format : {ExportFormat::Pdf, ExportFormat::Csv, ExportFormat::Xlsx}) {
+        try {
+            Exporter::write(format, prepared_, QStringLiteral("/nonexistent/dir/sestava.out"));
+            ADD_FAILURE() << "no error";
+        } catch (const dataset::Error &error) {
+            EXPECT_TRUE(error.message().contains(QStringLiteral("/nonexistent/dir/sestava.out")))
+                << error.message().toStdString();
+        }
+    }
+}

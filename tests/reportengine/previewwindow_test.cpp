@@ -1,0 +1,53 @@
+// The preview offscreen: page navigation, zoom, and the export command with
+// a scripted save dialog and PDF opener.
+#include "enginefixture.h"
+
+#include "reportengine/exporter.h"
+#include "reportengine/previewwindow.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+
+using namespace engine_testing;
+using reportengine::ExportFormat;
+using reportengine::MemorySource;
+using reportengine::PreviewWindow;
+
+TEST(PreviewWindow, NavigatesExportsWithoutAskingAndOpensThePdf)
+{
+    MemorySource rows({QStringLiteral("n")});
+    for (int i = 0; i < 120; ++i)
+        rows.addRow({i});
+    PreviewWindow preview(prepare(report({band("TfrxMasterData", "MasterData1", 0, 20, {memo("[frxDBDataset1.\"n\"]")},
+                                               "DataSet=\"frxDBDataset1\"")}),
+                                  {{QStringLiteral("frxDBDataset1"), &rows}}));
+    ASSERT_EQ(preview.report().pageCount(), 3);
+    preview.showPage(2);
+    EXPECT_EQ(preview.currentPage(), 2);
+    preview.showPage(7);
+    EXPECT_EQ(preview.currentPage(), 2) << "no page beyond the last";
+    preview.setZoom(1.5);
+    EXPECT_DOUBLE_EQ(preview.zoom(), 1.5);
+
+    QTemporaryDir dir;
+    const QString target = dir.filePath(QStringLiteral("vystup.pdf"));
+    QFile existing(target);
+    ASSERT_TRUE(existing.open(QIODevice::WriteOnly));
+    existing.close();
+    QStringList asked, opened;
+    PreviewWindow::setFileChooser([&](const QString &title, const QString &name, const QString &extension) {
+        asked << title + QLatin1Char('|') + name + QLatin1Char('|') + extension;
+        return extension == QLatin1String("pdf") ? target : QString();
+    });
+    reportengine::Exporter::setOpener([&](const QString &path) { opened << path; });
+
+    EXPECT_TRUE(preview.exportTo(ExportFormat::Pdf));
+    EXPECT_FALSE(preview.exportTo(ExportFormat::Csv)) << "a cancelled dialog exports nothing";
+    EXPECT_EQ(asked, (QStringList{QStringLiteral("Uložit jako - export|test|pdf"),
+                                  QStringLiteral("Uložit jako - export|test|csv")}));
+    EXPECT_EQ(opened, QStringList{target});
+    EXPECT_GT(QFile(target).size(), 1000);
+
+    PreviewWindow::setFileChooser({});
+    reportengine::Exporter::setOpener({});
+}

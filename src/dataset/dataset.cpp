@@ -1086,7 +1086,9 @@ void Dataset::startInsert(bool atEnd)
         calculate(rows_.back());
         fire(events.newRecord);
     } catch (...) {
-        discardInsertedRow();
+        // A rule may have posted or cancelled the row itself before failing.
+        if (state_ == DatasetState::Insert)
+            discardInsertedRow();
         throw;
     }
     modified_ = false;
@@ -1177,8 +1179,10 @@ void Dataset::post()
     rebuildView(rowId);
     emitReset();
     emitCurrent();
-    fire(events.afterPost);
+    // Details follow the posted row (a new master has its key now) before
+    // the after-post rule runs.
     notifyDetails(false);
+    fire(events.afterPost);
 }
 
 void Dataset::failPost(const PostError &error)

@@ -1,0 +1,170 @@
+#include "diaryrules_common.h"
+
+#include "diarycalc.h"
+
+#include "dataset/datetime.h"
+#include "dataset/error.h"
+
+namespace datastore {
+
+using dataset::Dataset;
+using dataset::DateTime;
+using namespace Qt::Literals::StringLiterals;
+
+void EntryCommon::install(Dataset &ds, const QString &marker) const
+{
+    ds.events.beforeInsert = [this](Dataset &d) { BeforeInsert(d); };
+    ds.events.beforeEdit = [this](Dataset &d) { BeforeEdit(d); };
+    ds.events.beforePost = [this, marker](Dataset &d) { BeforePost(d, marker); };
+    ds.events.afterPost = [this](Dataset &d) { AfterPost(d); };
+    ds.events.beforeDelete = [this](Dataset &d) { BeforeDelete(d); };
+}
+
+void EntryCommon::BeforeInsert(Dataset &ds) const
+{
+    dm_.LevelCheckBeforeInsert(ds);
+}
+
+void EntryCommon::BeforeEdit(Dataset &ds) const
+{
+    if (dm_.levelIs("4"))
+        throw dataset::Abort{};
+    // The user edits what other users have stored meanwhile.
+    ds.resyncAll();
+}
+
+void EntryCommon::BeforePost(Dataset &ds, const QString &marker) const
+{
+    // The rows of the dataset are re-read right after the write (AfterPost):
+    // re-reading the row being posted before its write would take another
+    // user's change as this row's original and overwrite it unseen.
+    dm_.StampRecord(marker, ds);
+}
+
+void EntryCommon::AfterPost(Dataset &ds) const
+{
+    ds.resyncAll();
+    dm_.CopyToShadow(ds);
+}
+
+void EntryCommon::BeforeDelete(Dataset &ds) const
+{
+    dm_.StampedDelete(ds);
+}
+
+void EntryCommon::DateFromShift(Dataset &entry, const QString &timeField, bool stamped) const
+{
+    if (stamped) {
+        if (!entry.isEditing())
+            entry.edit();
+        entry.fieldByName(u"sDatumE"_s).setValue(dm_.clock().now());
+    }
+    if (!entry.isEditing())
+        entry.edit();
+    const QVariant time = entry.fieldByName(timeField).value();
+    if (time.isNull())
+        return;
+    Dataset &shift = *dm_.SluzbaTable;
+    if (!shift.isActive() || shift.isEmpty())
+        return;
+    const auto day = entryDate(time, shift.fieldByName(u"OdHod"_s).value(), shift.fieldByName(u"ZDne"_s).value(),
+                               shift.fieldByName(u"NDne"_s).value());
+    if (day)
+        entry.fieldByName(u"Datum"_s).setValue(DateTime::fromDate(*day));
+}
+
+void EntryCommon::DateWeatherReport(Dataset &report) const
+{
+    if (!report.isEditing())
+        report.edit();
+    const dataset::Field time = report.fieldByName(u"Cas"_s);
+    if (time.isNull())
+        return;
+    Dataset &shift = *dm_.SluzbaTable;
+    if (!shift.isActive() || shift.isEmpty())
+        return;
+    const dataset::Field firstDay = shift.fieldByName(u"ZDne"_s);
+    if (firstDay.isNull())
+        return;
+    const dataset::Field start = shift.fieldByName(u"OdHod"_s);
+    const bool beforeStart
+        = !start.isNull() && DateTime::toSerial(start.asDateTime()) > DateTime::toSerial(time.asDateTime());
+    const QDateTime day = DateTime::naive(firstDay.asDateTime());
+    report.fieldByName(u"Datum"_s).setValue(beforeStart ? day.addDays(1) : day);
+}
+
+QDateTime EntryCommon::timeToMinute() const
+{
+    const QTime now = dm_.clock().now().time();
+    return DateTime::fromTime(QTime(now.hour(), now.minute()));
+}
+
+QDateTime EntryCommon::timeWithSeconds() const
+{
+    const QTime now = dm_.clock().now().time();
+    return DateTime::fromTime(QTime(now.hour(), now.minute(), now.second()));
+}
+
+QString shiftStoreFailedMessage()
+{
+    return u"Chyba databaze -EDatabaseError - (0)"_s + QLatin1Char('\r')
+           + u"Duplicitní číslo DS-Zaznam -  nebo záznam byl právě změněn jiným uživatelem"_s + QLatin1Char('\r')
+           + u"Změna byla stornována !!!"_s;
+}
+
+ControlsSuspended::ControlsSuspended(std::initializer_list<Dataset *> datasets) : datasets_(datasets)
+{
+    for (Dataset *ds : datasets_)
+        ds->disableControls();
+}
+
+ControlsSuspended::~ControlsSuspended()
+{
+    for (Dataset *ds : datasets_)
+        ds->enableControls();
+}
+
+EventsUnderShift::EventsUnderShift(SQLDM1 &dm) : dm_(dm)
+{
+    Dataset &events = *dm_.PrubehTable;
+    if (events.masterSource() != dm_.VyjezdyTable)
+        return;
+    events.close();
+    events.setIndexFieldNames(u"DS;Zaznam;IDZ"_s);
+    events.setMasterFields(u"DS;Zaznam;ID"_s);
+    events.setMasterSource(dm_.SluzbaTable);
+    relinked_ = true;
+    try {
+        events.open();
+    } catch (...) {
+        try {
+            restore();
+        } catch (...) {
+        }
+        throw;
+    }
+}
+
+void EventsUnderShift::restore()
+{
+    if (!relinked_)
+        return;
+    relinked_ = false;
+    Dataset &events = *dm_.PrubehTable;
+    events.close();
+    events.setMasterSource(dm_.VyjezdyTable);
+    events.setIndexFieldNames(u"DS;Zaznam;IDZ;IDV"_s);
+    events.setMasterFields(u"DS;Zaznam;IDZ;ID"_s);
+    events.open();
+}
+
+EventsUnderShift::~EventsUnderShift()
+{
+    // Unwinding after an error: link back, and let the first error stand.
+    try {
+        restore();
+    } catch (...) {
+    }
+}
+
+} // namespace datastore

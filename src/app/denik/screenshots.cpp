@@ -1,0 +1,123 @@
+#include "screenshots.h"
+
+#include "shell/dotazform.h"
+#include "shell/hlavniform.h"
+#include "shell/vstup1.h"
+
+#include "widgets/messages.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QLineEdit>
+#include <QTimer>
+#include <QWidget>
+#include <cstdio>
+
+namespace {
+
+class LoggedMessages final : public widgets::Messages {
+public:
+    void information(const QString &text) override { log("information", text); }
+    void error(const QString &text) override { log("error", text); }
+    bool question(const QString &text) override
+    {
+        log("question", text);
+        return false;
+    }
+    QString saveFileName(const QString &, const QString &, const QString &) override { return {}; }
+
+private:
+    static void log(const char *kind, const QString &text)
+    {
+        std::fprintf(stderr, "%s: %s\n", kind, text.toLocal8Bit().constData());
+    }
+};
+
+struct Shooter {
+    shell::Vstup1 &login;
+    QDir folder;
+    bool failed = false;
+
+    void save(QWidget *window, const QString &name)
+    {
+        if (!window) {
+            std::fprintf(stderr, "no window for %s\n", qPrintable(name));
+            failed = true;
+            return;
+        }
+        const QString path = folder.filePath(QStringLiteral("shell-%1.png").arg(name));
+        if (!window->grab().save(path)) {
+            std::fprintf(stderr, "cannot write %s\n", qPrintable(path));
+            failed = true;
+        }
+    }
+};
+
+void wait(int ms)
+{
+    QEventLoop loop;
+    QTimer::singleShot(ms, &loop, &QEventLoop::quit);
+    loop.exec();
+}
+
+} // namespace
+
+void scheduleScreenshots(shell::Vstup1 &login, const QString &folder)
+{
+    static LoggedMessages messages;
+    widgets::Messages::install(&messages);
+    QTimer::singleShot(800, &login, [&login, folder] {
+        Shooter shooter{login, QDir(folder)};
+        QDir().mkpath(folder);
+        const QString user = qEnvironmentVariable("DENIK_SCREENSHOT_USER", QStringLiteral("Admin"));
+        const QString password = qEnvironmentVariable("DENIK_SCREENSHOT_PASSWORD", QStringLiteral("1234"));
+        login.Edit1->setText(user);
+        login.Edit2->setText(password);
+        shooter.save(&login, QStringLiteral("login"));
+        if (!login.login()) {
+            std::fprintf(stderr, "login failed\n");
+            QApplication::exit(2);
+            return;
+        }
+        login.showMainWindow();
+        shell::HlavniForm *main = login.mainWindow();
+        wait(1500);
+        main->FormActivate();
+        wait(300);
+        shooter.save(main, QStringLiteral("main"));
+
+        const struct {
+            shell::Command command;
+            const char *name;
+        } windows[] = {
+            {shell::Command::Users, "users"},
+            {shell::Command::PasswordChange, "password"},
+            {shell::Command::LoginOverview, "logins"},
+            {shell::Command::Settings, "settings"},
+            {shell::Command::Organisation, "organisation"},
+        };
+        for (const auto &w : windows) {
+            main->run(w.command);
+            wait(500);
+            shooter.save(main->openWindow(), QString::fromLatin1(w.name));
+            if (QWidget *open = main->openWindow())
+                open->close();
+            wait(200);
+        }
+
+        datastore::ShiftQuestion question;
+        question.caption = QStringLiteral("Pořízení nového záznamu");
+        question.text = QStringLiteral("Pořízením nového záznamu budou ostaní\nzáznamy uzamčeny !\n\nPořídit nový záznam ?");
+        question.picture = datastore::ShiftQuestion::Picture::Creation;
+        auto *dotaz = new shell::DotazForm(question, main);
+        dotaz->show();
+        wait(400);
+        shooter.save(dotaz, QStringLiteral("question"));
+        dotaz->close();
+        delete dotaz;
+
+        const bool failed = shooter.failed;
+        main->close();
+        QApplication::exit(failed ? 3 : 0);
+    });
+}

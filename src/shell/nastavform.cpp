@@ -1,0 +1,141 @@
+#include "nastavform.h"
+
+#include "editguard.h"
+#include "hlavniform.h"
+#include "shellutil.h"
+
+#include "datastore/datamodule.h"
+#include "widgets/datacheckbox.h"
+#include "widgets/datalineedit.h"
+
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace shell {
+
+using namespace Qt::Literals::StringLiterals;
+using widgets::DataCheckBox;
+using widgets::DataLineEdit;
+
+void commitTyped(QWidget &window)
+{
+    for (DataLineEdit *edit : window.findChildren<DataLineEdit *>())
+        if (edit->isModified() && !edit->isReadOnly())
+            edit->commit();
+}
+
+NastavForm::NastavForm(HlavniForm &main) : ShellWindow(main)
+{
+    setObjectName(u"NastavForm"_s);
+    setWindowTitle(Caption);
+    dataset::Dataset &nastav = *dm().NastavTable;
+
+    CompanyName = new DataLineEdit(*dm().PodnikTable, u"Podnik"_s, widgets::EditorKind::Text, this);
+    CompanyName->setReadOnly(true);
+    setHint(CompanyName, u"Název firmy - organizace  - viz. registrační údaje"_s);
+    VyberDS = new DataCheckBox(nastav, u"VyberDS"_s,
+                               u"Pří  zápisu  do  deníku  vybírat  z  číselníků  data,\n"
+                               u" která  mají  shodné  DS  s  výšše  uvedeným  sídlem \n"
+                               u"                   dispečera:"_s,
+                               this);
+    ExDS = new DataCheckBox(nastav, u"ExDS"_s, u"Sledovat externí dispečerské služby: "_s, this);
+    Rok = new DataLineEdit(nastav, u"Rok"_s, widgets::EditorKind::Text, this);
+    PocDS = new DataLineEdit(nastav, u"PocDS"_s, widgets::EditorKind::Time, this);
+    xShadow = new DataCheckBox(nastav, u"xShadow"_s, u"Sledovat změny v datech Shadow:"_s, this);
+    xInternet = new DataCheckBox(nastav, u"xInternet"_s, u"Zakázat spouštění intenetu z programu:"_s, this);
+    setHint(xInternet, u"Pro terminálový provoz"_s);
+    CloseButton = new QPushButton(u"&Zavřít"_s, this);
+    CloseButton->setAutoDefault(false);
+    setHint(CloseButton, u"Zavřít formulář"_s);
+    connect(CloseButton, &QPushButton::clicked, this, &QWidget::close);
+
+    auto *keystrokes = new EditOnKeystroke(nastav, this);
+    keystrokes->watch(Rok);
+    keystrokes->watch(PocDS);
+
+    auto *form = new QFormLayout;
+    auto *nameLabel = new QLabel(u"&Název firmy:"_s, this);
+    nameLabel->setBuddy(CompanyName);
+    form->addRow(nameLabel, CompanyName);
+    form->addRow(VyberDS);
+    form->addRow(ExDS);
+    form->addRow(u"Rok počátku zimní údržby:"_s, Rok);
+    form->addRow(u"Čas počátku zimní údržby:"_s, PocDS);
+    form->addRow(xShadow);
+    form->addRow(xInternet);
+    auto *buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(CloseButton);
+    auto *layout = new QVBoxLayout(this);
+    layout->addLayout(form);
+    layout->addLayout(buttons);
+}
+
+void NastavForm::onClose()
+{
+    commitTyped(*this);
+    dataset::Dataset &nastav = *dm().NastavTable;
+    nastav.checkBrowseMode();
+    // Every reader sees the stored values.
+    nastav.close();
+    nastav.open();
+}
+
+PodnikForm::PodnikForm(HlavniForm &main) : ShellWindow(main)
+{
+    setObjectName(u"PodnikForm"_s);
+    setWindowTitle(Caption);
+    dataset::Dataset &podnik = *dm().PodnikTable;
+    Podnik = new DataLineEdit(podnik, u"Podnik"_s, widgets::EditorKind::Text, this);
+    IC = new DataLineEdit(podnik, u"IC"_s, widgets::EditorKind::Text, this);
+    setHint(IC, u"IČO"_s);
+    DIC = new DataLineEdit(podnik, u"DIC"_s, widgets::EditorKind::Text, this);
+    setHint(DIC, u"DIČ"_s);
+    Adresa = new DataLineEdit(podnik, u"Adresa"_s, widgets::EditorKind::Text, this);
+    setHint(Adresa, u"Adesa"_s);
+    CloseButton = new QPushButton(u"&Zavřít"_s, this);
+    CloseButton->setAutoDefault(false);
+    connect(CloseButton, &QPushButton::clicked, this, &QWidget::close);
+
+    auto *keystrokes = new EditOnKeystroke(podnik, this);
+    auto *enter = new EnterMovesFocus(this, true);
+    for (DataLineEdit *edit : {Podnik, IC, DIC, Adresa}) {
+        keystrokes->watch(edit);
+        enter->watch(edit);
+    }
+    enter->watch(CloseButton);
+
+    auto *form = new QFormLayout;
+    form->addRow(u"Podnik:"_s, Podnik);
+    form->addRow(u"IČO:"_s, IC);
+    form->addRow(u"DIČ:"_s, DIC);
+    form->addRow(u"Adresa:"_s, Adresa);
+    auto *buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(CloseButton);
+    auto *layout = new QVBoxLayout(this);
+    layout->addLayout(form);
+    layout->addLayout(buttons);
+    setMinimumWidth(480);
+}
+
+void PodnikForm::closeQuery()
+{
+    commitTyped(*this);
+    dataset::Dataset &podnik = *dm().PodnikTable;
+    podnik.checkBrowseMode();
+    podnik.refresh();
+}
+
+void PodnikForm::onClose()
+{
+    dataset::Dataset &podnik = *dm().PodnikTable;
+    podnik.checkBrowseMode();
+    podnik.refresh();
+    mainWindow().setTitleLine(podnik.fieldByName(u"Podnik"_s).asString());
+}
+
+} // namespace shell

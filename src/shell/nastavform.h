@@ -1,0 +1,57 @@
+#pragma once
+
+#include "shellwindow.h"
+
+class QPushButton;
+
+namespace widgets {
+class DataCheckBox;
+class DataLineEdit;
+}
+
+namespace shell {
+
+// The settings window over the one row of Nastav.
+class NastavForm : public ShellWindow {
+    Q_OBJECT
+public:
+    static inline const QString Caption = QStringLiteral("Základní nastavení programu");
+
+    explicit NastavForm(HlavniForm &main);
+
+    widgets::DataLineEdit *CompanyName = nullptr;
+    widgets::DataCheckBox *VyberDS = nullptr;
+    widgets::DataCheckBox *ExDS = nullptr;
+    widgets::DataLineEdit *Rok = nullptr;
+    widgets::DataLineEdit *PocDS = nullptr;
+    widgets::DataCheckBox *xShadow = nullptr;
+    widgets::DataCheckBox *xInternet = nullptr;
+    QPushButton *CloseButton = nullptr;
+
+protected:
+    void onClose() override;
+};
+
+// The organisation window over the one row of Podnik.
+class PodnikForm : public ShellWindow {
+    Q_OBJECT
+public:
+    static inline const QString Caption = QStringLiteral("Vlastní údaje firmy");
+
+    explicit PodnikForm(HlavniForm &main);
+
+    widgets::DataLineEdit *Podnik = nullptr;
+    widgets::DataLineEdit *IC = nullptr;
+    widgets::DataLineEdit *DIC = nullptr;
+    widgets::DataLineEdit *Adresa = nullptr;
+    QPushButton *CloseButton = nullptr;
+
+protected:
+    void closeQuery() override;
+    void onClose() override;
+};
+
+// Writes what was typed into a bound editor that still has it.
+void commitTyped(QWidget &window);
+
+} // namespace shell

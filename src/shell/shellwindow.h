@@ -1,0 +1,38 @@
+#pragma once
+
+#include <QDialog>
+
+namespace datastore {
+class SQLDM1;
+struct Session;
+}
+
+namespace shell {
+
+class HlavniForm;
+
+// A window opened by a command of the main window: owned by it, shown
+// modally, released when closed. Closing asks closeQuery (an exception
+// refuses the close and is shown), then runs onClose; Escape closes the
+// same way.
+class ShellWindow : public QDialog {
+    Q_OBJECT
+public:
+    explicit ShellWindow(HlavniForm &main);
+
+    void reject() override;
+
+protected:
+    datastore::SQLDM1 &dm() const;
+    datastore::Session &session() const;
+    HlavniForm &mainWindow() const { return main_; }
+
+    virtual void closeQuery() {}
+    virtual void onClose() {}
+    void closeEvent(QCloseEvent *event) override;
+
+private:
+    HlavniForm &main_;
+};
+
+} // namespace shell

@@ -86,25 +86,12 @@ protected:
     // workstation would.
     void insertRow(const QString &table, const QStringList &columns, const QVariantList &values) const
     {
-        auto other = db_->connect();
-        const dataset::SqlDialect &dialect = other->dialect();
-        QStringList quoted;
-        QVariantList params;
-        for (int i = 0; i < columns.size(); ++i) {
-            quoted << dialect.quoteIdentifier(columns[i]);
-            params << dialect.toParam(values[i]);
-        }
-        dataset::SqlText statement;
-        statement.sql = dialect.insert(dialect.quoteIdentifier(table), quoted);
-        statement.params = params;
-        other->exec(statement);
+        testing_support::insertRow(*db_->connect(), table, columns, values);
     }
 
     QVariant scalar(const QString &sql, const QVariantList &params = {}) const
     {
-        auto other = db_->connect();
-        QSqlQuery query = other->exec(sql, params);
-        return query.next() ? query.value(0) : QVariant();
+        return testing_support::scalar(*db_->connect(), sql, params);
     }
 
     std::unique_ptr<dataset::Dataset> table(const QString &name, const QList<dataset::FieldDef> &fields = {})

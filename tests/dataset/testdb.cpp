@@ -1,5 +1,6 @@
 #include "testdb.h"
 
+#include <QSqlQuery>
 #include <QUuid>
 #include <gtest/gtest.h>
 
@@ -15,6 +16,35 @@ QString engineName(Engine engine)
     case Engine::SqlServer: return QStringLiteral("SqlServer");
     }
     return {};
+}
+
+void insertRow(const dataset::Connection &connection, const QString &table, const QStringList &columns,
+               const QVariantList &values)
+{
+    const dataset::SqlDialect &dialect = connection.dialect();
+    QStringList quoted;
+    for (const QString &name : columns)
+        quoted << dialect.quoteIdentifier(name);
+    dataset::SqlText statement;
+    statement.sql = dialect.insert(dialect.quoteIdentifier(table), quoted);
+    for (const QVariant &value : values)
+        statement.params << dialect.toParam(value);
+    connection.exec(statement);
+}
+
+QVariantList column(const dataset::Connection &connection, const QString &sql, const QVariantList &params)
+{
+    QVariantList out;
+    QSqlQuery query = connection.exec(sql, params);
+    while (query.next())
+        out << query.value(0);
+    return out;
+}
+
+QVariant scalar(const dataset::Connection &connection, const QString &sql, const QVariantList &params)
+{
+    const QVariantList values = column(connection, sql, params);
+    return values.isEmpty() ? QVariant() : values.first();
 }
 
 namespace {

@@ -42,6 +42,13 @@ private:
 
 QString engineName(dataset::Engine engine);
 
+// Inserts one row with bound values.
+void insertRow(const dataset::Connection &connection, const QString &table, const QStringList &columns,
+               const QVariantList &values);
+// The first column of every row a statement returns, and the first of them.
+QVariantList column(const dataset::Connection &connection, const QString &sql, const QVariantList &params = {});
+QVariant scalar(const dataset::Connection &connection, const QString &sql, const QVariantList &params = {});
+
 } // namespace testing_support
 
 // Parameterised suites run on both engines.

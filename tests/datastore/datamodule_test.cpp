@@ -1,4 +1,4 @@
-#include "dataset/fixtures.h"
+#include "rules_fixture.h"
 
 #include "dataset/datalink.h"
 #include "dataset/datetime.h"
@@ -15,43 +15,16 @@
 using dataset::Dataset;
 using dataset::DateTime;
 using datastore::SQLDM1;
-using testing_support::TestDatabase;
 using namespace Qt::Literals::StringLiterals;
 
 namespace {
 
 // A database with the schema, the seed rows and a few rows per test.
-class DataModuleTest : public ::testing::TestWithParam<dataset::Engine> {
+class DataModuleTest : public testing_support::RulesTest {
 protected:
-    void SetUp() override
-    {
-        db = std::make_unique<TestDatabase>(GetParam());
-        if (!db->available())
-            GTEST_SKIP() << db->skipReason().toStdString();
-        setup = db->connect();
-        datastore::Schema(*setup).create();
-        datastore::Seed(*setup).insert(2008);
-    }
-
-    bool ready() const { return setup != nullptr; }
-
-    void insert(const QString &table, const QStringList &columns, const QVariantList &values) const
-    {
-        const dataset::SqlDialect &dialect = setup->dialect();
-        dataset::SqlText statement;
-        QStringList quoted;
-        for (const QString &column : columns)
-            quoted << dialect.quoteIdentifier(column);
-        statement.sql = dialect.insert(dialect.quoteIdentifier(table), quoted);
-        for (const QVariant &value : values)
-            statement.params << dialect.toParam(value);
-        setup->exec(statement);
-    }
-
     qlonglong shiftId(const QString &ds, int zaznam) const
     {
-        QSqlQuery query = setup->exec(u"SELECT ID FROM Sluzba WHERE DS = ? AND Zaznam = ?"_s, {ds, zaznam});
-        return query.next() ? query.value(0).toLongLong() : -1;
+        return scalar(u"SELECT ID FROM Sluzba WHERE DS = ? AND Zaznam = ?"_s, {ds, zaznam}).toLongLong();
     }
 
     void addShift(const QString &ds, int zaznam, QDate day) const
@@ -60,16 +33,7 @@ protected:
                {ds, zaznam, DateTime::fromDate(day), DateTime::fromTime(QTime(6, 0))});
     }
 
-    std::unique_ptr<SQLDM1> createModule()
-    {
-        auto dm = std::make_unique<SQLDM1>(session);
-        dm->create(db->info());
-        return dm;
-    }
-
-    std::unique_ptr<TestDatabase> db;
-    std::unique_ptr<dataset::Connection> setup;
-    datastore::Session session;
+    SQLDM1 *createModule() { return &module(); }
 };
 
 TEST_P(DataModuleTest, CreationOpensTheNumberedDatasetsInCatalogueOrder)
@@ -162,9 +126,7 @@ TEST_P(DataModuleTest, LookupsOfOwnersRecipientsAndShiftFields)
     insert(u"Nakladka"_s, loading, {u"10"_s, 1, shift, true, u"10"_s, 2.5});
     insert(u"Nakladka"_s, loading, {u"10"_s, 1, shift, false, u"10"_s, 1.5});
 
-    session.LoginUser = u"Admin"_s;
-    session.LoginKod = u"1"_s;
-    session.LoginDS = u"10"_s;
+    login(u"Admin"_s, u"1"_s, u"10"_s);
     auto dm = createModule();
     struct Owner {
         const char *spz;
@@ -187,9 +149,7 @@ TEST_P(DataModuleTest, LookupsOfOwnersRecipientsAndShiftFields)
     dm->CDTable->fieldByName(u"Vlastnik"_s).setValue(u"Novák a syn"_s);
     dm->CDTable->fieldByName(u"sUser"_s).setValue(u"Admin"_s);
     dm->CDTable->post();
-    QSqlQuery stored = setup->exec(u"SELECT sUser FROM CV"_s);
-    ASSERT_TRUE(stored.next());
-    EXPECT_EQ(stored.value(0).toString(), u"A"_s);
+    EXPECT_EQ(scalar(u"SELECT sUser FROM CV"_s).toString(), u"A"_s);
 
     // Columns the database computes cannot be written through the datasets.
     dm->SluzbaTable->edit();

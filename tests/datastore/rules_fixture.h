@@ -64,31 +64,18 @@ protected:
     // Inserts a row with bound values on the setup connection.
     void insert(const QString &table, const QStringList &columns, const QVariantList &values) const
     {
-        const dataset::SqlDialect &dialect = setup->dialect();
-        dataset::SqlText statement;
-        QStringList quoted;
-        for (const QString &column : columns)
-            quoted << dialect.quoteIdentifier(column);
-        statement.sql = dialect.insert(dialect.quoteIdentifier(table), quoted);
-        for (const QVariant &value : values)
-            statement.params << dialect.toParam(value);
-        setup->exec(statement);
+        insertRow(*setup, table, columns, values);
     }
 
     // The first column of every row of a SELECT on the setup connection.
     QVariantList column(const QString &sql, const QVariantList &params = {}) const
     {
-        QVariantList out;
-        QSqlQuery query = setup->exec(sql, params);
-        while (query.next())
-            out << query.value(0);
-        return out;
+        return testing_support::column(*setup, sql, params);
     }
 
     QVariant scalar(const QString &sql, const QVariantList &params = {}) const
     {
-        const QVariantList values = column(sql, params);
-        return values.isEmpty() ? QVariant() : values.first();
+        return testing_support::scalar(*setup, sql, params);
     }
 
     std::unique_ptr<TestDatabase> db;

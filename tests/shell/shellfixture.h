@@ -104,17 +104,12 @@ protected:
 
     QVariantList column(const QString &sql, const QVariantList &params = {}) const
     {
-        QVariantList out;
-        QSqlQuery query = setup->exec(sql, params);
-        while (query.next())
-            out << query.value(0);
-        return out;
+        return testing_support::column(*setup, sql, params);
     }
 
     QVariant scalar(const QString &sql, const QVariantList &params = {}) const
     {
-        const QVariantList values = column(sql, params);
-        return values.isEmpty() ? QVariant() : values.first();
+        return testing_support::scalar(*setup, sql, params);
     }
 
     QDateTime storedTime(const QVariant &value) const

@@ -8,31 +8,11 @@
 using dataset::Dataset;
 using dataset::DateTime;
 using namespace Qt::Literals::StringLiterals;
+using testing_support::dayOf;
+using testing_support::momentOf;
+using testing_support::at;
 
 namespace {
-
-QDate dayOf(const QVariant &value)
-{
-    if (value.isNull())
-        return {};
-    if (value.typeId() == QMetaType::QString)
-        return DateTime::fromStorage(value.toString()).value_or(QDateTime()).date();
-    return value.toDateTime().date();
-}
-
-QDateTime momentOf(const QVariant &value)
-{
-    if (value.isNull())
-        return {};
-    if (value.typeId() == QMetaType::QString)
-        return DateTime::fromStorage(value.toString()).value_or(QDateTime());
-    return DateTime::naive(value.toDateTime());
-}
-
-QDateTime at(int h, int m, int s = 0)
-{
-    return DateTime::fromTime(QTime(h, m, s));
-}
 
 // One shift of centre 10 from 10.1.2008 7:00 to 11.1.2008 6:59, staff of
 // two centres and the weather vocabulary.

@@ -9,13 +9,9 @@ using dataset::Dataset;
 using dataset::DateTime;
 using testing_support::RulesTest;
 using namespace Qt::Literals::StringLiterals;
+using testing_support::at;
 
 namespace {
-
-QDateTime at(int h, int m)
-{
-    return DateTime::fromTime(QTime(h, m));
-}
 
 const char *const TiskVVCalculated[] = {"Phod",   "PMin",   "PHod2",  "PMin2",  "PHod3",      "PMin3",
                                         "SulSOKM", "DrtKM", "TInert", "KMPLChemie", "KMPLInert", "KMChemie",

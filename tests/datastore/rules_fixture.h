@@ -14,6 +14,27 @@
 
 namespace testing_support {
 
+// A stored date-time as the engine hands it back (storage text on SQLite).
+inline QDateTime momentOf(const QVariant &value)
+{
+    if (value.isNull())
+        return {};
+    if (value.typeId() == QMetaType::QString)
+        return dataset::DateTime::fromStorage(value.toString()).value_or(QDateTime());
+    return dataset::DateTime::naive(value.toDateTime());
+}
+
+inline QDate dayOf(const QVariant &value)
+{
+    return momentOf(value).date();
+}
+
+// A time of day as the diary stores it.
+inline QDateTime at(int h, int m, int s = 0)
+{
+    return dataset::DateTime::fromTime(QTime(h, m, s));
+}
+
 // A database with the schema and seed rows, and a data module over it with
 // a scripted operator, a fixed clock and a logged-in user (level "1",
 // centre "10" unless a test says otherwise). Parameterised on both engines.

@@ -12,6 +12,8 @@ using dataset::Dataset;
 using dataset::DateTime;
 using datastore::ShiftQuestion;
 using namespace Qt::Literals::StringLiterals;
+using testing_support::dayOf;
+using testing_support::momentOf;
 
 namespace {
 
@@ -32,24 +34,6 @@ private:
     QDateTime start_;
     mutable int ticks_ = 0;
 };
-
-QDate dayOf(const QVariant &value)
-{
-    if (value.isNull())
-        return {};
-    if (value.typeId() == QMetaType::QString)
-        return DateTime::fromStorage(value.toString()).value_or(QDateTime()).date();
-    return value.toDateTime().date();
-}
-
-QDateTime momentOf(const QVariant &value)
-{
-    if (value.isNull())
-        return {};
-    if (value.typeId() == QMetaType::QString)
-        return DateTime::fromStorage(value.toString()).value_or(QDateTime());
-    return DateTime::naive(value.toDateTime());
-}
 
 class ShiftRulesTest : public testing_support::RulesTest {
 protected:

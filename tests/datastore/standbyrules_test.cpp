@@ -8,13 +8,9 @@ using dataset::DatasetState;
 using dataset::DateTime;
 using testing_support::RulesTest;
 using namespace Qt::Literals::StringLiterals;
+using testing_support::at;
 
 namespace {
-
-QDateTime at(int h, int m)
-{
-    return DateTime::fromTime(QTime(h, m));
-}
 
 QDateTime day(int y, int m, int d)
 {

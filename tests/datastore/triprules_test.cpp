@@ -7,13 +7,9 @@
 using dataset::Dataset;
 using dataset::DateTime;
 using namespace Qt::Literals::StringLiterals;
+using testing_support::at;
 
 namespace {
-
-QDateTime at(int h, int m, int s = 0)
-{
-    return DateTime::fromTime(QTime(h, m, s));
-}
 
 // One shift of centre 10 from 10.1.2008 7:00, circuits of several widths,
 // an own vehicle and a supplier's.

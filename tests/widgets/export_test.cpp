@@ -34,6 +34,23 @@ QJsonArray readWorkbook(const QString &path)
     return QJsonDocument::fromJson(python.readAllStandardOutput()).array();
 }
 
+// The kind of every cell of the first sheet as openpyxl reads it: the data
+// type ("n" number, "s" text, "b" Boolean, "d" date) and the number format.
+QJsonArray readCellKinds(const QString &path)
+{
+    const QString script = QStringLiteral(
+        "import json, sys, openpyxl\n"
+        "ws = openpyxl.load_workbook(sys.argv[1]).active\n"
+        "print(json.dumps([[[c.data_type, c.number_format, c.font.b] for c in row] for row in ws.iter_rows()]))\n");
+    QProcess python;
+    python.start(QStringLiteral("/usr/bin/python3"), {QStringLiteral("-c"), script, path});
+    if (!python.waitForFinished(30000) || python.exitCode() != 0) {
+        ADD_FAILURE() << python.readAllStandardError().toStdString();
+        return {};
+    }
+    return QJsonDocument::fromJson(python.readAllStandardOutput()).array();
+}
+
 QStringList row(const QJsonArray &rows, int index)
 {
     QStringList out;
@@ -87,9 +104,59 @@ TEST_F(ExportTest, TheWorkbookHoldsTheGridAsShownAndIsOpenedAfterwards)
                                      QStringLiteral("True"), QStringLiteral("2024-01-05T00:00:00")}));
     EXPECT_EQ(cells(3), (QStringList{QStringLiteral("Vítr"), QStringLiteral("Brno"), QString(), QStringLiteral("False"),
                                      QString()}));
-    EXPECT_EQ(cells(4).at(2), QStringLiteral("12,5")) << "the group footer's sum";
+    EXPECT_EQ(cells(4).at(2), QStringLiteral("12.5")) << "the group footer's sum, as a number";
     EXPECT_EQ(cells(5).first(), QStringLiteral("Středisko : Olomouc    Počet: 1"));
     EXPECT_EQ(cells(6).mid(0, 3), (QStringList{QStringLiteral("Náledí"), QStringLiteral("Olomouc"), QStringLiteral("3")}));
+}
+
+TEST_F(ExportTest, GroupAndGridFooterSumsAreNumbersInTheirFormats)
+{
+    addEntries({{QStringLiteral("a"), QStringLiteral("10"), 1000.25, true, QVariant()},
+                {QStringLiteral("b"), QStringLiteral("10"), 2.5, false, QVariant()},
+                {QStringLiteral("c"), QStringLiteral("20"), 0.125, true, QVariant()}});
+    entries->open();
+    DataGrid grid(*entries, {ColumnSpec::text(QStringLiteral("Popis"), QStringLiteral("Popis"))
+                                 .withGroupFooter(SummaryKind::Count, QStringLiteral("Počet: ###0"))
+                                 .withFooter(SummaryKind::Count, QStringLiteral("Počet: ###0")),
+                             ColumnSpec::text(QStringLiteral("DSP"), QStringLiteral("DS")),
+                             ColumnSpec::number(QStringLiteral("Km"), QStringLiteral("Posyp"), QStringLiteral("###0.##"))
+                                 .withGroupFooter(SummaryKind::Sum, QStringLiteral("###0.##"))
+                                 .withFooter(SummaryKind::Sum, QStringLiteral("### ### ##0.###"))});
+    grid.setGrouping({QStringLiteral("DSP")});
+    grid.setSort({{QStringLiteral("Popis"), Qt::AscendingOrder}});
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("součty.xlsx"));
+    SpreadsheetExport::write(grid, path);
+
+    const QJsonArray values = readWorkbook(path);
+    const QJsonArray kinds = readCellKinds(path);
+    // caption; group 10, a, b, footer; group 20, c, footer; grid footer
+    ASSERT_EQ(values.size(), 9);
+    ASSERT_EQ(kinds.size(), 9);
+    struct SummaryCell {
+        const char *name;
+        int row;
+        int column;
+        QString value;
+        QString numberFormat;
+    };
+    const QList<SummaryCell> cells{
+        {"count of the first group", 4, 0, QStringLiteral("2"), QStringLiteral("\"Počet: \"0")},
+        {"sum of the first group", 4, 2, QStringLiteral("1002.75"), QStringLiteral("0.##")},
+        {"count of the second group", 7, 0, QStringLiteral("1"), QStringLiteral("\"Počet: \"0")},
+        {"sum of the second group", 7, 2, QStringLiteral("0.125"), QStringLiteral("0.##")},
+        {"count of the grid", 8, 0, QStringLiteral("3"), QStringLiteral("\"Počet: \"0")},
+        {"sum of the grid", 8, 2, QStringLiteral("1002.875"), QStringLiteral("#,##0.###")},
+    };
+    for (const SummaryCell &cell : cells) {
+        SCOPED_TRACE(cell.name);
+        EXPECT_EQ(row(values, cell.row).value(cell.column), cell.value);
+        const QJsonArray kind = kinds.at(cell.row).toArray().at(cell.column).toArray();
+        EXPECT_EQ(kind.at(0).toString(), QStringLiteral("n")) << "a number, not text";
+        EXPECT_EQ(kind.at(1).toString(), cell.numberFormat);
+        EXPECT_TRUE(kind.at(2).toBool()) << "in bold";
+    }
+    EXPECT_EQ(row(values, 4).value(1), QString()) << "a column without a summary stays empty in a footer";
 }
 
 TEST_F(ExportTest, ACancelledDialogWritesAndOpensNothing)

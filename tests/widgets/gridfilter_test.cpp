@@ -1,5 +1,8 @@
 #include "gridfixture.h"
+#include "gridtyping.h"
+#include "modaldialogs.h"
 
+#include "widgets/columnfilterdialog.h"
 #include "widgets/datagrid.h"
 #include "widgets/datasetmodel.h"
 #include "widgets/displayformat.h"
@@ -8,7 +11,11 @@
 
 #include "dataset/datetime.h"
 
+#include <QComboBox>
 #include <QDate>
+#include <QDialogButtonBox>
+#include <QLineEdit>
+#include <QPushButton>
 
 using namespace widgets;
 using namespace widgets_testing;
@@ -106,6 +113,98 @@ TEST_F(GridFilterTest, TheFilterTextSelectsTheRowsTheGridShowsAndTheCaptionReads
         EXPECT_EQ(shownIds().size(), c.rows) << grid->filterText().toStdString();
         EXPECT_EQ(datasetIds(grid->filterText()), shownIds()) << grid->filterText().toStdString();
     }
+}
+
+struct ComparisonCase {
+    const char *name;
+    QString field;
+    FilterOperator op;
+    QString typed;
+    QString caption;
+    int rows;
+};
+
+TEST_F(GridFilterTest, ComparisonsChosenInTheFilterDialogFilterAsTheirTextAndReadAsCzech)
+{
+    // Km: 12.5, 3, 1000.25, empty, 0.125; Datum: 5.1., 6.1., 5.1., empty, 7.1.2024
+    const QString km = QStringLiteral("Km");
+    const QString datum = QStringLiteral("Datum");
+    const QList<ComparisonCase> cases{
+        {"number equal with a decimal comma", km, FilterOperator::Equal, QStringLiteral("12,5"),
+         QStringLiteral("Posyp = 12,5"), 1},
+        {"number not equal leaves out empty cells", km, FilterOperator::NotEqual, QStringLiteral("3"),
+         QStringLiteral("Posyp <> 3"), 3},
+        {"number less", km, FilterOperator::Less, QStringLiteral("3"), QStringLiteral("Posyp < 3"), 1},
+        {"number greater with thousands", km, FilterOperator::Greater, QStringLiteral("1 000"),
+         QStringLiteral("Posyp > 1000"), 1},
+        {"number greater with a decimal point", km, FilterOperator::Greater, QStringLiteral("2.5"),
+         QStringLiteral("Posyp > 2,5"), 3},
+        {"number empty", km, FilterOperator::IsNull, {}, QStringLiteral("Posyp je prázdné"), 1},
+        {"number not empty", km, FilterOperator::IsNotNull, {}, QStringLiteral("Posyp není prázdné"), 4},
+        {"date equal", datum, FilterOperator::Equal, QStringLiteral("5.1.2024"), QStringLiteral("Datum = 5.1.2024"),
+         2},
+        {"date not equal", datum, FilterOperator::NotEqual, QStringLiteral("6.1.2024"),
+         QStringLiteral("Datum <> 6.1.2024"), 3},
+        {"date less", datum, FilterOperator::Less, QStringLiteral("6.1.2024"), QStringLiteral("Datum < 6.1.2024"), 2},
+        {"date greater", datum, FilterOperator::Greater, QStringLiteral("05.01.2024"),
+         QStringLiteral("Datum > 5.1.2024"), 2},
+        {"date empty", datum, FilterOperator::IsNull, {}, QStringLiteral("Datum je prázdné"), 1},
+        {"date not empty", datum, FilterOperator::IsNotNull, {}, QStringLiteral("Datum není prázdné"), 4},
+    };
+    for (const ComparisonCase &c : cases) {
+        SCOPED_TRACE(c.name);
+        grid->clearFilter();
+        bool valueEnabled = false;
+        OnModal<ColumnFilterDialog> onDialog([&](ColumnFilterDialog &dialog) {
+            auto *op = dialog.findChild<QComboBox *>(QStringLiteral("operator"));
+            auto *value = dialog.findChild<QLineEdit *>(QStringLiteral("value"));
+            ASSERT_TRUE(op && value && op->isVisible());
+            op->setCurrentIndex(op->findData(int(c.op)));
+            valueEnabled = value->isEnabled();
+            if (!c.typed.isEmpty())
+                typeText(value, c.typed);
+            QTest::mouseClick(dialog.findChild<QDialogButtonBox *>()->button(QDialogButtonBox::Ok), Qt::LeftButton);
+        });
+        EXPECT_TRUE(grid->editColumnFilter(c.field));
+        ASSERT_TRUE(onDialog.handled());
+        EXPECT_EQ(valueEnabled, !c.typed.isEmpty()) << "a value is asked only for comparisons";
+        EXPECT_EQ(grid->filterCaption(), c.caption);
+        EXPECT_EQ(shownIds().size(), c.rows) << grid->filterText().toStdString();
+        EXPECT_EQ(datasetIds(grid->filterText()), shownIds()) << grid->filterText().toStdString();
+    }
+}
+
+TEST_F(GridFilterTest, TheFilterDialogRefusesAValueOfTheWrongKindAndOffersNoComparisonForText)
+{
+    const QList<std::tuple<const char *, QString, QString, bool>> cases{
+        {"not a number", QStringLiteral("Km"), QStringLiteral("abc"), false},
+        {"not a date", QStringLiteral("Datum"), QStringLiteral("32.1.2024"), false},
+        {"a number", QStringLiteral("Km"), QStringLiteral("-1,5"), true},
+        {"a date", QStringLiteral("Datum"), QStringLiteral("29.2.2024"), true},
+    };
+    for (const auto &[name, field, typed, acceptable] : cases) {
+        SCOPED_TRACE(name);
+        bool okEnabled = !acceptable;
+        OnModal<ColumnFilterDialog> onDialog([&](ColumnFilterDialog &dialog) {
+            auto *op = dialog.findChild<QComboBox *>(QStringLiteral("operator"));
+            op->setCurrentIndex(op->findData(int(FilterOperator::Less)));
+            typeText(dialog.findChild<QLineEdit *>(QStringLiteral("value")), typed);
+            okEnabled = dialog.findChild<QDialogButtonBox *>()->button(QDialogButtonBox::Ok)->isEnabled();
+            dialog.reject();
+        });
+        EXPECT_FALSE(grid->editColumnFilter(field));
+        ASSERT_TRUE(onDialog.handled());
+        EXPECT_EQ(okEnabled, acceptable);
+        EXPECT_TRUE(grid->filterText().isEmpty()) << "Storno keeps the filter";
+    }
+    bool comparisonShown = true;
+    OnModal<ColumnFilterDialog> onText([&](ColumnFilterDialog &dialog) {
+        comparisonShown = dialog.findChild<QComboBox *>(QStringLiteral("operator"))->isVisible();
+        dialog.reject();
+    });
+    grid->editColumnFilter(QStringLiteral("Popis"));
+    ASSERT_TRUE(onText.handled());
+    EXPECT_FALSE(comparisonShown);
 }
 
 TEST_F(GridFilterTest, GroupRowsCountAndGroupFootersAndTheGridFooterSum)

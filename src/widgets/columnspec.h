@@ -26,10 +26,13 @@ enum class EditorKind {
 };
 
 // A drop-down list over a dataset: shows several of its columns, stores the
-// key field of the chosen row and shows the display field in the cell.
+// key field of the chosen row and shows the display field in the cell. A key
+// of several fields ("SUS;CV") stores each of them into the grid dataset's
+// fields named by storeFields ("SUS;ODB"), paired by position.
 struct PickListSpec {
     dataset::Dataset *source = nullptr;
-    QString keyField;         // stored into the column's field
+    QString keyField;         // stored into the column's field; "A;B": several
+    QString storeFields;      // for a key of several fields: where they go
     QString displayField;     // shown in the cell; empty: the key itself
     QStringList shownFields;  // the list's columns; empty: the display field
     bool freeText = false;    // a value not in the list may be typed

@@ -52,6 +52,7 @@ void DataGrid::buildUi()
 {
     auto *header = new GridHeader(view_);
     view_->setHeader(header);
+    groupingBox_->setHeader(header);
     view_->setModel(model_);
     view_->setItemDelegate(new GridDelegate(*model_, view_));
     view_->setEmptyText(EmptyText);
@@ -399,6 +400,21 @@ void DataGrid::setColumnFilter(const QString &field, const QVariantList &values)
     filterUpdated();
 }
 
+void DataGrid::setColumnFilterTerms(const QString &field, const QList<FilterTerm> &terms)
+{
+    const int column = columnOf(field);
+    if (column < 0)
+        return;
+    model_->filter().setColumnTerms(column, terms);
+    filterUpdated();
+}
+
+bool DataGrid::editColumnFilter(const QString &field)
+{
+    const int column = columnOf(field);
+    return column >= 0 && chooseFilterValues(column);
+}
+
 void DataGrid::clearFilter()
 {
     model_->filter().clear();
@@ -423,7 +439,7 @@ void DataGrid::filterUpdated()
     Q_EMIT filterChanged();
 }
 
-void DataGrid::chooseFilterValues(int column)
+bool DataGrid::chooseFilterValues(int column)
 {
     QVariantList values;
     QStringList texts;
@@ -439,12 +455,15 @@ void DataGrid::chooseFilterValues(int column)
     }
     QVariantList chosen;
     for (const FilterTerm &term : model_->filter().columnTerms(column))
-        chosen << term.value;
+        if (term.op == FilterOperator::Equal || term.op == FilterOperator::IsNull)
+            chosen << term.value;
     ColumnFilterDialog dialog(source_->caption(column), values, texts, chosen, this);
+    dialog.offerComparison(source_->editorKind(column), model_->filter().columnTerms(column));
     if (dialog.exec() != QDialog::Accepted)
-        return;
-    model_->filter().setColumnValues(column, dialog.chosenValues());
+        return false;
+    model_->filter().setColumnTerms(column, dialog.chosenTerms());
     filterUpdated();
+    return true;
 }
 
 void DataGrid::setColumnVisible(const QString &field, bool visible)

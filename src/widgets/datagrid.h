@@ -1,6 +1,7 @@
 #pragma once
 
 #include "columnspec.h"
+#include "gridfilter.h"
 
 #include <QSet>
 #include <QWidget>
@@ -41,6 +42,7 @@ public:
     DatasetModel &datasetModel() const { return *source_; }
     GridModel &gridModel() const { return *model_; }
     GridView &view() const { return *view_; }
+    GroupingBox &groupingBox() const { return *groupingBox_; }
 
     // The new-item row at the top with its info text; empty: none.
     void setNewItemRow(const QString &infoText);
@@ -63,6 +65,11 @@ public:
     // Column filters and their two texts: the condition for Dataset::setFilter
     // and the readable caption.
     void setColumnFilter(const QString &field, const QVariantList &values);
+    // Terms with operators (comparisons, empty, not empty); none: no filter.
+    void setColumnFilterTerms(const QString &field, const QList<FilterTerm> &terms);
+    // The operator's filter dialog of a column (also in the header's menu);
+    // false when cancelled.
+    bool editColumnFilter(const QString &field);
     void clearFilter();
     QString filterText() const;
     QString filterCaption() const;
@@ -95,7 +102,7 @@ private:
     void spanRows(const QModelIndex &parent);
     void headerMenu(const QPoint &point);
     void sortByColumn(int column);
-    void chooseFilterValues(int column);
+    bool chooseFilterValues(int column);
     void filterUpdated();
     int columnOf(const QString &field) const;
 

@@ -7,6 +7,7 @@
 #include "dataset/datetime.h"
 
 #include <QFont>
+#include <algorithm>
 
 namespace widgets {
 
@@ -40,13 +41,24 @@ void DatasetModel::resolveFields()
 {
     fieldIndexes_.clear();
     storeIndexes_.clear();
+    keyStoreIndexes_.clear();
     for (const ColumnSpec &columnDef : columns_) {
         const int index = dataset_ ? dataset_->fieldIndex(columnDef.field) : -1;
         int store = index;
-        if (index >= 0 && dataset_->fieldDef(index).kind == FieldKind::Lookup)
+        QString storeFields = columnDef.pickList.storeFields;
+        if (index >= 0 && dataset_->fieldDef(index).kind == FieldKind::Lookup) {
             store = dataset_->fieldIndex(dataset_->fieldDef(index).keyFields.section(QLatin1Char(';'), 0, 0));
+            if (storeFields.isEmpty())
+                storeFields = dataset_->fieldDef(index).keyFields;
+        }
+        QVector<int> keyStores;
+        const QStringList names = storeFields.split(QLatin1Char(';'), Qt::SkipEmptyParts);
+        if (names.size() > 1)
+            for (const QString &name : names)
+                keyStores << (dataset_ ? dataset_->fieldIndex(name.trimmed()) : -1);
         fieldIndexes_ << index;
         storeIndexes_ << store;
+        keyStoreIndexes_ << keyStores;
     }
 }
 
@@ -100,7 +112,9 @@ PickListSpec DatasetModel::pickList(int column) const
         if (!list.source)
             list.source = def.lookupDataset;
         if (list.keyField.isEmpty())
-            list.keyField = def.lookupKeyFields.section(QLatin1Char(';'), 0, 0);
+            list.keyField = def.lookupKeyFields;
+        if (list.storeFields.isEmpty())
+            list.storeFields = def.keyFields;
         if (list.displayField.isEmpty())
             list.displayField = def.lookupResultField;
     }
@@ -113,11 +127,49 @@ bool DatasetModel::isEditable(int column) const
 {
     if (readOnly_ || columns_.at(column).readOnly)
         return false;
-    const int store = storeIndexes_.value(column, -1);
-    if (store < 0)
+    const auto writable = [this](int store) {
+        if (store < 0)
+            return false;
+        const dataset::FieldDef &def = dataset_->fieldDef(store);
+        return def.kind == FieldKind::Data && !def.readOnly && def.type != FieldType::AutoInc;
+    };
+    const QVector<int> &keyStores = keyStoreIndexes_.at(column);
+    if (!keyStores.isEmpty())
+        return std::all_of(keyStores.begin(), keyStores.end(), writable);
+    return writable(storeIndexes_.value(column, -1));
+}
+
+int DatasetModel::keyCount(int column) const
+{
+    return std::max(1, int(keyStoreIndexes_.value(column).size()));
+}
+
+QVariantList DatasetModel::storedKeys(int position, int column) const
+{
+    const QVector<int> keyStores = keyStoreIndexes_.value(column);
+    if (keyStores.isEmpty())
+        return {storedValue(position, column)};
+    QVariantList keys;
+    for (int store : keyStores)
+        keys << (suspended() ? QVariant() : dataset_->valueAt(position, store));
+    return keys;
+}
+
+bool DatasetModel::writeKeys(int position, int column, const QVariantList &keys)
+{
+    const QVector<int> keyStores = keyStoreIndexes_.value(column);
+    if (keyStores.isEmpty())
+        return writeValue(position, column, keys.value(0));
+    if (!dataset_ || !isEditable(column) || keys.size() != keyStores.size())
         return false;
-    const dataset::FieldDef &def = dataset_->fieldDef(store);
-    return def.kind == FieldKind::Data && !def.readOnly && def.type != FieldType::AutoInc;
+    return runGuarded([&] {
+        if (dataset_->recNo() != position)
+            dataset_->moveTo(position);
+        if (!dataset_->isEditing())
+            dataset_->edit();
+        for (int i = 0; i < keyStores.size(); ++i)
+            dataset_->field(keyStores[i]).setValue(keys[i].isNull() ? QVariant() : keys[i]);
+    });
 }
 
 QVariant DatasetModel::shownValue(int position, int column) const
@@ -136,6 +188,17 @@ QVariant DatasetModel::storedValue(int position, int column) const
 
 QString DatasetModel::displayText(int position, int column) const
 {
+    const int index = fieldIndexes_.value(column, -1);
+    const bool lookupField = index >= 0 && dataset_->fieldDef(index).kind == FieldKind::Lookup;
+    if (keyCount(column) > 1 && !lookupField && !suspended()) {
+        // A key of several fields: the display field of the row they name.
+        const PickListSpec list = pickList(column);
+        const QVariantList keys = storedKeys(position, column);
+        if (list.source && list.source->isActive() && !list.displayField.isEmpty()
+            && std::none_of(keys.begin(), keys.end(), [](const QVariant &key) { return key.isNull(); }))
+            return list.source->lookup(list.keyField, keys, list.displayField).toString();
+        return {};
+    }
     return textOf(shownValue(position, column), column);
 }
 
@@ -146,7 +209,9 @@ QString DatasetModel::textOf(const QVariant &value, int column) const
         const int index = fieldIndexes_.value(column, -1);
         const bool lookupField = index >= 0 && dataset_->fieldDef(index).kind == FieldKind::Lookup;
         const PickListSpec list = pickList(column);
-        if (!lookupField && list.source && list.source->isActive() && !list.displayField.isEmpty()
+        // (a key of several fields is looked up from the whole row: displayText)
+        if (!lookupField && keyCount(column) == 1 && list.source && list.source->isActive()
+            && !list.displayField.isEmpty()
             && list.displayField.compare(list.keyField, Qt::CaseInsensitive) != 0) {
             const QVariant text = list.source->lookup(list.keyField, {value}, list.displayField);
             if (!text.isNull())
@@ -302,6 +367,8 @@ bool DatasetModel::setData(const QModelIndex &index, const QVariant &value, int 
         return writeValue(index.row(), index.column(), value.toInt() == Qt::Checked);
     if (role != Qt::EditRole)
         return false;
+    if (value.typeId() == QMetaType::QVariantList)
+        return writeKeys(index.row(), index.column(), value.toList());
     return writeValue(index.row(), index.column(), value);
 }
 

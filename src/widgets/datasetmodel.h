@@ -42,6 +42,10 @@ public:
     // value it stores (the key of a pick list).
     QVariant shownValue(int position, int column) const;
     QVariant storedValue(int position, int column) const;
+    // Pick lists keyed by several fields: how many, and their stored values
+    // (one field: the stored value alone).
+    int keyCount(int column) const;
+    QVariantList storedKeys(int position, int column) const;
     // The text a cell shows, and the text a value would show in a column.
     QString displayText(int position, int column) const;
     QString textOf(const QVariant &value, int column) const;
@@ -50,6 +54,8 @@ public:
     // when browsing, sets the field. Refusals of the record rules are shown
     // (or, for the silent abort, not); false when the value was not stored.
     bool writeValue(int position, int column, const QVariant &value);
+    // Writes the keys of a pick list's row into the fields that store them.
+    bool writeKeys(int position, int column, const QVariantList &keys);
 
     int rowCount(const QModelIndex &parent = {}) const override;
     int columnCount(const QModelIndex &parent = {}) const override;
@@ -75,6 +81,7 @@ private:
     QList<ColumnSpec> columns_;
     QVector<int> fieldIndexes_;
     QVector<int> storeIndexes_;
+    QVector<QVector<int>> keyStoreIndexes_; // per column: the fields of a key of several fields
     int rows_ = 0;
     bool readOnly_ = false;
     StyleCallback style_;

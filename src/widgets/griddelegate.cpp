@@ -3,13 +3,14 @@
 #include "datasetmodel.h"
 #include "displayformat.h"
 #include "gridmodel.h"
+#include "memodialog.h"
 #include "picklistcombo.h"
 
 #include "dataset/dataset.h"
 #include "dataset/datetime.h"
 
 #include <QLineEdit>
-#include <QPlainTextEdit>
+#include <QPointer>
 #include <QRegularExpressionValidator>
 
 namespace widgets {
@@ -45,6 +46,7 @@ QWidget *GridDelegate::createEditor(QWidget *parent, const QStyleOptionViewItem 
     QWidget *editor = nullptr;
     switch (kind) {
     case EditorKind::CheckBox:
+    case EditorKind::Memo: // edited in its pop-up window, see editMemo
         return nullptr;
     case EditorKind::PickList: {
         auto *combo = new PickListCombo(model_.source().pickList(column), maxLength(column), parent);
@@ -55,9 +57,6 @@ QWidget *GridDelegate::createEditor(QWidget *parent, const QStyleOptionViewItem 
         editor = combo;
         break;
     }
-    case EditorKind::Memo:
-        editor = new QPlainTextEdit(parent);
-        break;
     default: {
         auto *line = new QLineEdit(parent);
         line->setFrame(false);
@@ -81,9 +80,10 @@ void GridDelegate::setEditorData(QWidget *editor, const QModelIndex &index) cons
     const EditorKind kind = kindOf(editor);
     const QVariant stored = model_.source().storedValue(position, column);
     if (auto *combo = qobject_cast<PickListCombo *>(editor)) {
-        combo->setKey(stored);
-    } else if (auto *memo = qobject_cast<QPlainTextEdit *>(editor)) {
-        memo->setPlainText(stored.toString());
+        if (model_.source().keyCount(column) > 1)
+            combo->setKeys(model_.source().storedKeys(position, column));
+        else
+            combo->setKey(stored);
     } else if (auto *line = qobject_cast<QLineEdit *>(editor)) {
         if (kind == EditorKind::Number)
             line->setText(stored.isNull() ? QString() : DisplayFormat::cellText(stored, kind));
@@ -97,9 +97,11 @@ void GridDelegate::setModelData(QWidget *editor, QAbstractItemModel *model, cons
     const EditorKind kind = kindOf(editor);
     QVariant value;
     if (auto *combo = qobject_cast<PickListCombo *>(editor)) {
+        if (model_.source().keyCount(index.column()) > 1) {
+            model->setData(index, QVariant(combo->keys()), Qt::EditRole);
+            return;
+        }
         value = combo->key();
-    } else if (auto *memo = qobject_cast<QPlainTextEdit *>(editor)) {
-        value = memo->toPlainText();
     } else if (auto *line = qobject_cast<QLineEdit *>(editor)) {
         const QString text = line->text().trimmed();
         value = line->text();
@@ -122,15 +124,30 @@ void GridDelegate::setModelData(QWidget *editor, QAbstractItemModel *model, cons
 void GridDelegate::updateEditorGeometry(QWidget *editor, const QStyleOptionViewItem &option,
                                         const QModelIndex &index) const
 {
-    if (kindOf(editor) == EditorKind::Memo) {
-        QRect rect = option.rect;
-        rect.setWidth(std::max(rect.width(), 320));
-        rect.setHeight(std::max(rect.height() * 6, 120));
-        editor->setGeometry(rect);
-        editor->raise();
-        return;
-    }
     QStyledItemDelegate::updateEditorGeometry(editor, option, index);
+}
+
+bool GridDelegate::editMemo(QWidget *parent, const QModelIndex &index, const QString &typed) const
+{
+    const int position = model_.positionOf(index);
+    if (position < 0 || !(model_.flags(index) & Qt::ItemIsEditable))
+        return false;
+    const DatasetModel &source = model_.source();
+    const QVariant stored = source.storedValue(position, index.column());
+    const QString before = stored.isNull() ? QString() : stored.toString();
+    QPointer<MemoDialog> dialog = new MemoDialog(source.caption(index.column()), before, parent);
+    dialog->setAttribute(Qt::WA_DeleteOnClose, false);
+    dialog->appendTyped(typed);
+    const bool accepted = dialog->exec() == QDialog::Accepted;
+    if (!dialog)
+        return false;
+    const QString after = dialog->text();
+    delete dialog;
+    if (!accepted || after == before)
+        return false;
+    // The row may have moved while the window was open: find it again.
+    const QModelIndex target = model_.indexOfPosition(position, index.column());
+    return target.isValid() && model_.setData(target, after.isEmpty() ? QVariant() : QVariant(after), Qt::EditRole);
 }
 
 } // namespace widgets

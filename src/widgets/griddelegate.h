@@ -8,7 +8,8 @@ class GridModel;
 
 // The cell editors of a grid, chosen by the column's editor kind: text with
 // its maximum length, numbers, dates d.M.yyyy, times H:mm, memos in a larger
-// pop-up and pick lists. A choice in a pick list reaches the dataset at once.
+// pop-up window and pick lists. A choice in a pick list reaches the dataset
+// at once.
 class GridDelegate : public QStyledItemDelegate {
     Q_OBJECT
 public:
@@ -19,6 +20,12 @@ public:
     void setModelData(QWidget *editor, QAbstractItemModel *model, const QModelIndex &index) const override;
     void updateEditorGeometry(QWidget *editor, const QStyleOptionViewItem &option,
                               const QModelIndex &index) const override;
+
+    // Edits a memo cell in its pop-up window (typed: what the operator typed
+    // into the cell to open it). The text is written through the dataset
+    // when the window is confirmed and changed; Storno changes nothing.
+    // True when a value was written.
+    bool editMemo(QWidget *parent, const QModelIndex &index, const QString &typed = {}) const;
 
 private:
     int maxLength(int column) const;

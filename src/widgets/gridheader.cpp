@@ -15,6 +15,34 @@ GridHeader::GridHeader(QWidget *parent) : QHeaderView(Qt::Horizontal, parent)
     setContextMenuPolicy(Qt::CustomContextMenu);
 }
 
+namespace {
+
+QByteArray headerMark(const GridHeader *header)
+{
+    return QByteArray::number(quintptr(header), 16);
+}
+
+} // namespace
+
+QMimeData *GridHeader::columnData(int column) const
+{
+    auto *mime = new QMimeData;
+    mime->setData(QString::fromLatin1(MimeType), headerMark(this) + ':' + QByteArray::number(column));
+    return mime;
+}
+
+int GridHeader::columnOf(const QMimeData *data) const
+{
+    if (!data || !data->hasFormat(QString::fromLatin1(MimeType)))
+        return -1;
+    const QList<QByteArray> parts = data->data(QString::fromLatin1(MimeType)).split(':');
+    if (parts.size() != 2 || parts[0] != headerMark(this))
+        return -1;
+    bool ok = false;
+    const int column = parts[1].toInt(&ok);
+    return ok && column >= 0 && column < count() ? column : -1;
+}
+
 void GridHeader::mousePressEvent(QMouseEvent *event)
 {
     pressPoint_ = event->position().toPoint();
@@ -29,10 +57,8 @@ void GridHeader::mouseMoveEvent(QMouseEvent *event)
     if (pressedSection_ >= 0 && (event->buttons() & Qt::LeftButton) && leftHeader
         && (point - pressPoint_).manhattanLength() >= QApplication::startDragDistance()
         && cursor().shape() != Qt::SplitHCursor) {
-        auto *mime = new QMimeData;
-        mime->setData(QString::fromLatin1(MimeType), QByteArray::number(pressedSection_));
         auto *drag = new QDrag(this);
-        drag->setMimeData(mime);
+        drag->setMimeData(columnData(pressedSection_));
         pressedSection_ = -1;
         drag->exec(Qt::MoveAction);
         return;

@@ -2,6 +2,8 @@
 
 #include <QHeaderView>
 
+class QMimeData;
+
 namespace widgets {
 
 // The column headers of a grid. A header dragged away from the header row
@@ -12,6 +14,12 @@ public:
     static constexpr const char *MimeType = "application/x-denik-grid-column";
 
     explicit GridHeader(QWidget *parent = nullptr);
+
+    // What a header dragged away carries: its column, marked as this
+    // header's so that another grid's header is not taken for one of ours.
+    QMimeData *columnData(int column) const;
+    // The column carried, or -1 when the data comes from elsewhere.
+    int columnOf(const QMimeData *data) const;
 
 protected:
     void mousePressEvent(QMouseEvent *event) override;

@@ -250,22 +250,43 @@ bool GridModel::hasGroupFooters() const
                        [](const ColumnSpec &c) { return c.groupFooter.isSet(); });
 }
 
-QString GridModel::summaryText(const SummarySpec &columnDef, int column, const QVector<int> &positions) const
+std::optional<double> GridModel::summaryValue(const SummarySpec &columnDef, int column,
+                                              const QVector<int> &positions) const
 {
-    const DisplayFormat format(columnDef.format);
     switch (columnDef.kind) {
     case SummaryKind::None:
-        return {};
+        return std::nullopt;
     case SummaryKind::Count:
-        return format.format(double(positions.size()));
+        return double(positions.size());
     case SummaryKind::Sum: {
         double sum = 0;
         for (int position : positions)
             sum += source_.shownValue(position, column).toDouble();
-        return format.format(sum);
+        return sum;
     }
     }
-    return {};
+    return std::nullopt;
+}
+
+QString GridModel::summaryText(const SummarySpec &columnDef, int column, const QVector<int> &positions) const
+{
+    const std::optional<double> value = summaryValue(columnDef, column, positions);
+    return value ? DisplayFormat(columnDef.format).format(*value) : QString();
+}
+
+std::optional<double> GridModel::footerValue(int column) const
+{
+    if (column < 0 || column >= columnCount())
+        return std::nullopt;
+    return summaryValue(source_.column(column).footer, column, shownPositions());
+}
+
+std::optional<double> GridModel::groupFooterValue(const QModelIndex &index) const
+{
+    const Node *node = nodeOf(index);
+    if (!node || node->kind != NodeKind::GroupFooter)
+        return std::nullopt;
+    return summaryValue(source_.column(index.column()).groupFooter, index.column(), node->positions);
 }
 
 QString GridModel::footerText(int column) const

@@ -5,6 +5,7 @@
 
 #include <QAbstractItemModel>
 #include <QVector>
+#include <optional>
 #include <vector>
 
 namespace widgets {
@@ -51,6 +52,11 @@ public:
     // Counts and sums: of all shown rows (grid footer) or of a group.
     QString footerText(int column) const;
     QString summaryText(const SummarySpec &columnDef, int column, const QVector<int> &positions) const;
+    // The same as numbers (none when the column has no such summary): the
+    // grid footer's, and that of a group footer's cell.
+    std::optional<double> summaryValue(const SummarySpec &columnDef, int column, const QVector<int> &positions) const;
+    std::optional<double> footerValue(int column) const;
+    std::optional<double> groupFooterValue(const QModelIndex &index) const;
     bool hasGroupFooters() const;
 
     QModelIndex index(int row, int column, const QModelIndex &parent = {}) const override;

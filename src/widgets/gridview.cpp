@@ -1,5 +1,7 @@
 #include "gridview.h"
 
+#include "datasetmodel.h"
+#include "griddelegate.h"
 #include "gridmodel.h"
 
 #include <QHeaderView>
@@ -120,6 +122,33 @@ void GridView::mouseDoubleClickEvent(QMouseEvent *event)
         return;
     }
     QTreeView::mouseDoubleClickEvent(event);
+}
+
+bool GridView::edit(const QModelIndex &index, EditTrigger trigger, QEvent *event)
+{
+    GridModel *grid = gridModel();
+    auto *delegate = qobject_cast<GridDelegate *>(itemDelegate());
+    if (!grid || !delegate || !index.isValid() || grid->kind(index) != GridModel::NodeKind::Row
+        || grid->source().editorKind(index.column()) != EditorKind::Memo)
+        return QTreeView::edit(index, trigger, event);
+    if (state() == EditingState || !(grid->flags(index) & Qt::ItemIsEditable))
+        return false;
+    // A click on the current cell would open the window after a delay (and
+    // again after a double click): memos open on a double click, F2 or typing.
+    if (trigger == SelectedClicked || (trigger != AllEditTriggers && !(editTriggers() & trigger)))
+        return false;
+    QString typed;
+    if (trigger == AnyKeyPressed) {
+        auto *key = event && event->type() == QEvent::KeyPress ? static_cast<QKeyEvent *>(event) : nullptr;
+        if (!key || key->text().isEmpty() || !key->text().at(0).isPrint())
+            return false;
+        typed = key->text();
+    }
+    const QPersistentModelIndex cell(index);
+    delegate->editMemo(this, index, typed);
+    if (cell.isValid())
+        setCurrentIndex(cell);
+    return true;
 }
 
 void GridView::keyboardSearch(const QString &search)

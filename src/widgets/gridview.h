@@ -23,6 +23,7 @@ public:
     // The first focusable visible column, in the order shown.
     int firstFocusableColumn() const;
     void setFocusable(int column, bool focusable);
+    using QTreeView::edit;
 
 Q_SIGNALS:
     void newRowRequested();
@@ -34,6 +35,8 @@ Q_SIGNALS:
 protected:
     void keyPressEvent(QKeyEvent *event) override;
     void mouseDoubleClickEvent(QMouseEvent *event) override;
+    // Memo cells open their pop-up window instead of an editor in the cell.
+    bool edit(const QModelIndex &index, EditTrigger trigger, QEvent *event) override;
     void currentChanged(const QModelIndex &current, const QModelIndex &previous) override;
     void closeEditor(QWidget *editor, QAbstractItemDelegate::EndEditHint hint) override;
     void paintEvent(QPaintEvent *event) override;

@@ -25,8 +25,10 @@ GroupingBox::GroupingBox(QWidget *parent) : QFrame(parent), layout_(new QHBoxLay
 void GroupingBox::showGrouping(const QStringList &captions)
 {
     const auto buttons = findChildren<QToolButton *>();
-    for (QToolButton *button : buttons)
-        button->deleteLater();
+    for (QToolButton *button : buttons) {
+        button->hide();
+        button->deleteLater(); // may be the button whose click got here
+    }
     hint_->setVisible(captions.isEmpty());
     for (int level = 0; level < captions.size(); ++level) {
         auto *button = new QToolButton(this);
@@ -34,21 +36,26 @@ void GroupingBox::showGrouping(const QStringList &captions)
         button->setToolTip(QStringLiteral("Zrušit seskupení podle sloupce"));
         connect(button, &QToolButton::clicked, this, [this, level] { Q_EMIT ungroupRequested(level); });
         layout_->insertWidget(layout_->count() - 1, button);
+        if (isVisible())
+            button->show(); // a layout would show it only later
     }
 }
 
 void GroupingBox::dragEnterEvent(QDragEnterEvent *event)
 {
-    if (event->mimeData()->hasFormat(QString::fromLatin1(GridHeader::MimeType)))
+    if ((header_ ? header_->columnOf(event->mimeData()) : -1) >= 0)
         event->acceptProposedAction();
+    else
+        event->ignore();
 }
 
 void GroupingBox::dropEvent(QDropEvent *event)
 {
-    bool ok = false;
-    const int column = event->mimeData()->data(QString::fromLatin1(GridHeader::MimeType)).toInt(&ok);
-    if (!ok)
+    const int column = (header_ ? header_->columnOf(event->mimeData()) : -1);
+    if (column < 0) {
+        event->ignore();
         return;
+    }
     event->acceptProposedAction();
     Q_EMIT columnDropped(column);
 }

@@ -8,6 +8,8 @@ class QLabel;
 
 namespace widgets {
 
+class GridHeader;
+
 // The box above a grid that takes a column header dragged into it and
 // groups the rows by that column. It shows the grouping columns as buttons;
 // clicking one ends grouping by it.
@@ -15,6 +17,9 @@ class GroupingBox : public QFrame {
     Q_OBJECT
 public:
     explicit GroupingBox(QWidget *parent = nullptr);
+
+    // The header whose columns the box takes.
+    void setHeader(const GridHeader *header) { header_ = header; }
 
     // The captions of the grouping columns, in order.
     void showGrouping(const QStringList &captions);
@@ -30,6 +35,7 @@ protected:
 private:
     QHBoxLayout *layout_;
     QLabel *hint_;
+    const GridHeader *header_ = nullptr;
 };
 
 } // namespace widgets

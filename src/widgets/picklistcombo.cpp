@@ -29,7 +29,8 @@ PickListCombo::PickListCombo(const PickListSpec &list, int maxLength, QWidget *p
     if (list.source) {
         model_ = new DatasetModel(*list.source, columns, this);
         model_->setReadOnly(true);
-        keyIndex_ = list.source->fieldIndex(list.keyField);
+        for (const QString &field : list.keyField.split(QLatin1Char(';'), Qt::SkipEmptyParts))
+            keyIndexes_ << list.source->fieldIndex(field.trimmed());
         auto *view = new QTableView(this);
         view->setSelectionBehavior(QAbstractItemView::SelectRows);
         view->verticalHeader()->hide();
@@ -55,34 +56,57 @@ PickListCombo::PickListCombo(const PickListSpec &list, int maxLength, QWidget *p
     }
 }
 
-int PickListCombo::positionOfKey(const QVariant &key) const
+int PickListCombo::positionOfKeys(const QVariantList &keys) const
 {
-    if (!list_.source || key.isNull() || !key.isValid())
+    if (!list_.source || keys.size() != keyIndexes_.size())
         return -1;
-    const QString wanted = dataset::keyText(key);
-    for (int p = 0; p < count(); ++p)
-        if (dataset::keyText(list_.source->valueAt(p, keyIndex_)) == wanted)
+    QStringList wanted;
+    for (const QVariant &key : keys) {
+        if (key.isNull() || !key.isValid())
+            return -1;
+        wanted << dataset::keyText(key);
+    }
+    for (int p = 0; p < count(); ++p) {
+        bool same = true;
+        for (int k = 0; k < keyIndexes_.size() && same; ++k)
+            same = dataset::keyText(list_.source->valueAt(p, keyIndexes_[k])) == wanted[k];
+        if (same)
             return p;
+    }
     return -1;
 }
 
 void PickListCombo::setKey(const QVariant &key)
 {
-    initial_ = key;
-    const int position = positionOfKey(key);
+    setKeys({key});
+}
+
+void PickListCombo::setKeys(const QVariantList &keys)
+{
+    initial_ = keys;
+    const int position = positionOfKeys(keys);
     setCurrentIndex(position);
     if (position < 0 && isEditable())
-        setEditText(key.isNull() ? QString() : key.toString());
+        setEditText(keys.size() == 1 && !keys.first().isNull() ? keys.first().toString() : QString());
 }
 
 QVariant PickListCombo::key() const
 {
+    return keys().value(0);
+}
+
+QVariantList PickListCombo::keys() const
+{
     const int position = currentIndex();
-    if (position >= 0 && list_.source && (!isEditable() || currentText() == itemText(position)))
-        return list_.source->valueAt(position, keyIndex_);
-    if (isEditable()) {
+    if (position >= 0 && list_.source && (!isEditable() || currentText() == itemText(position))) {
+        QVariantList out;
+        for (int index : keyIndexes_)
+            out << list_.source->valueAt(position, index);
+        return out;
+    }
+    if (isEditable() && keyIndexes_.size() <= 1) {
         const QString text = currentText();
-        return text.isEmpty() ? QVariant() : QVariant(text);
+        return {text.isEmpty() ? QVariant() : QVariant(text)};
     }
     return initial_;
 }

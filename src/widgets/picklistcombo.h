@@ -21,14 +21,17 @@ public:
     // The key of the chosen row, or the typed text (free text), or the key
     // given to setKey when nothing else was chosen.
     QVariant key() const;
+    // A key of several fields: their values, in the order of the key.
+    void setKeys(const QVariantList &keys);
+    QVariantList keys() const;
 
 private:
-    int positionOfKey(const QVariant &key) const;
+    int positionOfKeys(const QVariantList &keys) const;
 
     PickListSpec list_;
     DatasetModel *model_ = nullptr;
-    int keyIndex_ = -1;
-    QVariant initial_;
+    QVector<int> keyIndexes_;
+    QVariantList initial_;
 };
 
 } // namespace widgets

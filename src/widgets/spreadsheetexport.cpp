@@ -66,8 +66,8 @@ public:
         writeChildren({});
         bool footer = false;
         for (int c = 0; c < columns_.size(); ++c)
-            if (const QString text = model_.footerText(columns_[c]); !text.isEmpty()) {
-                writeText(row_, c, text, bold_);
+            if (const std::optional<double> value = model_.footerValue(columns_[c])) {
+                writeSummary(row_, c, *value, source_.column(columns_[c]).footer);
                 footer = true;
             }
         if (footer)
@@ -94,7 +94,9 @@ private:
                 break;
             case GridModel::NodeKind::GroupFooter:
                 for (int c = 0; c < columns_.size(); ++c)
-                    writeText(row_, c, model_.data(model_.index(r, columns_[c], parent)).toString(), bold_);
+                    if (const std::optional<double> value =
+                            model_.groupFooterValue(model_.index(r, columns_[c], parent)))
+                        writeSummary(row_, c, *value, source_.column(columns_[c]).groupFooter);
                 ++row_;
                 break;
             case GridModel::NodeKind::Row:
@@ -156,7 +158,13 @@ private:
         default:
             break;
         }
-        writeText(row_, sheetColumn, source_.textOf(value, column), nullptr);
+        writeText(row_, sheetColumn, source_.displayText(position, column), nullptr);
+    }
+
+    // A count or sum as a number in bold, in the summary's format.
+    void writeSummary(int row, int column, double value, const SummarySpec &summary)
+    {
+        worksheet_write_number(sheet_, lxw_row_t(row), lxw_col_t(column), value, summaryFormat(summary.format));
     }
 
     void writeText(int row, int column, const QString &text, lxw_format *cellFormat)
@@ -169,6 +177,20 @@ private:
     lxw_format *numberFormat(const QString &pattern)
     {
         return pattern.isEmpty() ? nullptr : format(DisplayFormat(pattern).spreadsheetFormat().toUtf8());
+    }
+
+    lxw_format *summaryFormat(const QString &pattern)
+    {
+        const QByteArray numberFormat =
+            pattern.isEmpty() ? QByteArray("General") : DisplayFormat(pattern).spreadsheetFormat().toUtf8();
+        auto found = summaryFormats_.find(numberFormat);
+        if (found != summaryFormats_.end())
+            return found->second;
+        lxw_format *created = workbook_add_format(workbook_);
+        format_set_bold(created);
+        format_set_num_format(created, numberFormat.constData());
+        summaryFormats_[numberFormat] = created;
+        return created;
     }
 
     lxw_format *format(const QByteArray &numberFormat)
@@ -191,6 +213,7 @@ private:
     lxw_format *bold_ = nullptr;
     QList<int> columns_;
     std::map<QByteArray, lxw_format *> formats_;
+    std::map<QByteArray, lxw_format *> summaryFormats_;
     int row_ = 1;
 };
 

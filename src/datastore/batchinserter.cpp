@@ -17,7 +17,8 @@ constexpr int MaxRowsPerStatement = 100;
 
 BatchInserter::BatchInserter(const dataset::Connection &connection, const QString &table, const QStringList &columns)
     : connection_(connection), table_(table), columns_(columns),
-      batchRows_(std::max(1, std::min(MaxRowsPerStatement, MaxValuesPerStatement / int(std::max<qsizetype>(1, columns.size())))))
+      batchRows_(std::max(1, std::min(MaxRowsPerStatement, MaxValuesPerStatement / int(std::max<qsizetype>(1, columns.size()))))),
+      param_(connection.dialect())
 {
 }
 
@@ -39,26 +40,12 @@ QSqlQuery &BatchInserter::prepared(int rows)
     return *slot;
 }
 
-QVariant BatchInserter::param(const QVariant &value)
-{
-    if (value.typeId() != QMetaType::QDateTime || value.isNull())
-        return connection_.dialect().toParam(value);
-    constexpr qsizetype CacheLimit = 100000;
-    const qint64 key = value.toDateTime().toMSecsSinceEpoch();
-    const auto found = dateTimes_.constFind(key);
-    if (found != dateTimes_.constEnd())
-        return *found;
-    if (dateTimes_.size() >= CacheLimit)
-        dateTimes_.clear();
-    return *dateTimes_.insert(key, connection_.dialect().toParam(value));
-}
-
 void BatchInserter::write(int rows, qsizetype firstValue)
 {
     QSqlQuery &query = prepared(rows);
     const qsizetype values = qsizetype(rows) * columns_.size();
     for (qsizetype i = 0; i < values; ++i)
-        query.bindValue(int(i), param(pending_.at(firstValue + i)));
+        query.bindValue(int(i), param_(pending_.at(firstValue + i)));
     if (!query.exec())
         throw dataset::Error(QStringLiteral("Zápis do tabulky %1 se nepodařil: %2")
                                  .arg(table_, query.lastError().text()));

@@ -1,8 +1,9 @@
 #pragma once
 
+#include "paramcache.h"
+
 #include "dataset/connection.h"
 
-#include <QHash>
 #include <QSqlQuery>
 #include <QStringList>
 #include <QVariantList>
@@ -30,7 +31,6 @@ public:
 private:
     QSqlQuery &prepared(int rows);
     void write(int rows, qsizetype firstValue);
-    QVariant param(const QVariant &value);
 
     const dataset::Connection &connection_;
     QString table_;
@@ -39,7 +39,7 @@ private:
     QVariantList pending_;
     std::unique_ptr<QSqlQuery> batch_;
     std::unique_ptr<QSqlQuery> single_;
-    QHash<qint64, QVariant> dateTimes_;
+    ParamCache param_;
     qlonglong count_ = 0;
 };
 

@@ -9,7 +9,7 @@ namespace datastore {
 RowInserter::RowInserter(const dataset::Connection &connection, const QString &table, const QStringList &columns,
                          const QString &keyColumn)
     : connection_(connection), table_(table), query_(connection.database()), columns_(columns.size()),
-      returnsKey_(!keyColumn.isEmpty())
+      returnsKey_(!keyColumn.isEmpty()), param_(connection.dialect())
 {
     const dataset::SqlDialect &dialect = connection.dialect();
     const QString sql = returnsKey_ ? dialect.insertReturning(table, columns, keyColumn)
@@ -19,25 +19,11 @@ RowInserter::RowInserter(const dataset::Connection &connection, const QString &t
                                  .arg(table, query_.lastError().text()));
 }
 
-QVariant RowInserter::param(const QVariant &value)
-{
-    if (value.typeId() != QMetaType::QDateTime || value.isNull())
-        return connection_.dialect().toParam(value);
-    constexpr qsizetype CacheLimit = 100000;
-    const qint64 key = value.toDateTime().toMSecsSinceEpoch();
-    const auto found = dateTimes_.constFind(key);
-    if (found != dateTimes_.constEnd())
-        return *found;
-    if (dateTimes_.size() >= CacheLimit)
-        dateTimes_.clear();
-    return *dateTimes_.insert(key, connection_.dialect().toParam(value));
-}
-
 QVariant RowInserter::insert(const QVariantList &values)
 {
     Q_ASSERT(values.size() == columns_);
     for (qsizetype i = 0; i < values.size(); ++i)
-        query_.bindValue(static_cast<int>(i), param(values.at(i)));
+        query_.bindValue(static_cast<int>(i), param_(values.at(i)));
     if (!query_.exec())
         throw dataset::Error(QStringLiteral("Zápis do tabulky %1 se nepodařil: %2")
                                  .arg(table_, query_.lastError().text()));

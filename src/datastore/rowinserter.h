@@ -1,8 +1,9 @@
 #pragma once
 
+#include "paramcache.h"
+
 #include "dataset/connection.h"
 
-#include <QHash>
 #include <QSqlQuery>
 #include <QStringList>
 #include <QVariantList>
@@ -26,17 +27,13 @@ public:
     qlonglong count() const { return count_; }
 
 private:
-    // The value as bound; date-times are converted once per distinct value
-    // (formatting them is the dearest part of writing a large season).
-    QVariant param(const QVariant &value);
-
     const dataset::Connection &connection_;
     QString table_;
     QSqlQuery query_;
     qsizetype columns_;
     bool returnsKey_;
     qlonglong count_ = 0;
-    QHash<qint64, QVariant> dateTimes_;
+    ParamCache param_;
 };
 
 } // namespace datastore

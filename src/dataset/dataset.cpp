@@ -716,18 +716,10 @@ void Dataset::fetch(const SqlText &statement)
         buildFields(&record);
         defsReady_ = true;
     }
-    QVector<int> columns(defs_.size(), -1);
+    const QVector<int> columns = columnIndexes(record);
     for (int i = 0; i < defs_.size(); ++i) {
         const FieldDef &def = defs_[i];
-        if (def.kind != FieldKind::Data && def.kind != FieldKind::Computed)
-            continue;
-        columns[i] = record.indexOf(def.name);
-        if (columns[i] < 0) {
-            for (int c = 0; c < record.count() && columns[i] < 0; ++c)
-                if (record.fieldName(c).compare(def.name, Qt::CaseInsensitive) == 0)
-                    columns[i] = c;
-        }
-        if (columns[i] < 0)
+        if ((def.kind == FieldKind::Data || def.kind == FieldKind::Computed) && columns[i] < 0)
             throw Error(QStringLiteral("Datová sada „%1“: sloupec „%2“ v databázi chybí.").arg(name_, def.name));
     }
     rows_.clear();
@@ -751,15 +743,33 @@ void Dataset::fetch(const SqlText &statement)
         calculate(row);
 }
 
+QVector<int> Dataset::columnIndexes(const QSqlRecord &record) const
+{
+    QVector<int> columns(defs_.size(), -1);
+    for (int i = 0; i < defs_.size(); ++i) {
+        if (defs_[i].kind != FieldKind::Data && defs_[i].kind != FieldKind::Computed)
+            continue;
+        for (int c = 0; c < record.count() && columns[i] < 0; ++c)
+            if (record.fieldName(c).compare(defs_[i].name, Qt::CaseInsensitive) == 0)
+                columns[i] = c;
+    }
+    return columns;
+}
+
+void Dataset::readColumns(Row &row, const QSqlQuery &query, const QVector<int> &columns) const
+{
+    for (int i = 0; i < defs_.size(); ++i)
+        if (columns[i] >= 0)
+            row.values[i] = fromDatabase(i, query.value(columns[i]));
+    row.original = row.values;
+}
+
 Dataset::Row Dataset::readRow(const QSqlQuery &query, const QVector<int> &columns)
 {
     Row row;
     row.id = nextRowId_++;
     row.values.resize(defs_.size());
-    for (int i = 0; i < defs_.size(); ++i)
-        if (columns[i] >= 0)
-            row.values[i] = fromDatabase(i, query.value(columns[i]));
-    row.original = row.values;
+    readColumns(row, query, columns);
     return row;
 }
 
@@ -1294,17 +1304,7 @@ bool Dataset::rereadRow(Row &row)
     QSqlQuery query = connection_.exec(tableSelect(keyCondition(row, false)));
     if (!query.next())
         return false;
-    QVector<int> columns(defs_.size(), -1);
-    const QSqlRecord record = query.record();
-    for (int i = 0; i < defs_.size(); ++i)
-        if (defs_[i].kind == FieldKind::Data || defs_[i].kind == FieldKind::Computed)
-            for (int c = 0; c < record.count() && columns[i] < 0; ++c)
-                if (record.fieldName(c).compare(defs_[i].name, Qt::CaseInsensitive) == 0)
-                    columns[i] = c;
-    for (int i = 0; i < defs_.size(); ++i)
-        if (columns[i] >= 0)
-            row.values[i] = fromDatabase(i, query.value(columns[i]));
-    row.original = row.values;
+    readColumns(row, query, columnIndexes(query.record()));
     calculate(row);
     return true;
 }
@@ -1423,15 +1423,9 @@ void Dataset::resyncAll()
             where.append(keyCondition(rows_[live[n]], false)).append(QStringLiteral(")"));
         }
         QSqlQuery query = connection_.exec(tableSelect(where));
-        const QSqlRecord record = query.record();
-        QVector<int> columns(defs_.size(), -1);
-        for (int i = 0; i < defs_.size(); ++i)
-            if (defs_[i].kind == FieldKind::Data || defs_[i].kind == FieldKind::Computed)
-                for (int c = 0; c < record.count() && columns[i] < 0; ++c)
-                    if (record.fieldName(c).compare(defs_[i].name, Qt::CaseInsensitive) == 0)
-                        columns[i] = c;
+        const QVector<int> columns = columnIndexes(query.record());
         while (query.next()) {
-            Row fresh = readRow(query, columns);
+            const Row fresh = readRow(query, columns);
             const int index = byKey.value(rowKeyText(fresh, false), -1);
             if (index < 0)
                 continue;

@@ -240,6 +240,8 @@ private:
     SqlText detailStatement(const QVariantList &link) const;
     void fetch(const SqlText &statement);
     Row readRow(const QSqlQuery &query, const QVector<int> &columns);
+    QVector<int> columnIndexes(const QSqlRecord &record) const;
+    void readColumns(Row &row, const QSqlQuery &query, const QVector<int> &columns) const;
     void calculate(Row &row);
     void refetchKeepingPosition();
     QVariant fromDatabase(int index, const QVariant &value) const;

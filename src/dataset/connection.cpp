@@ -150,28 +150,48 @@ QSqlQuery Connection::exec(const QString &sql, const QVariantList &params) const
     return exec(SqlText{sql, params});
 }
 
+namespace {
+
+// A failure of a transaction statement names the reason, or says that the
+// connection itself is gone when the driver has nothing to add.
+QString transactionFailure(const QString &what, const QString &engineName, const QSqlError &error)
+{
+    QString reason = providerText(error);
+    if (reason.isEmpty())
+        reason = QStringLiteral("spojení s databází bylo přerušeno");
+    return QStringLiteral("%1 (%2): %3").arg(what, engineName, reason);
+}
+
+} // namespace
+
 void Connection::begin()
 {
     QSqlDatabase db = database();
+    if (info_.engine == Engine::SQLite) {
+        // Takes the write lock at once (waiting up to the busy timeout), so
+        // a write never fails half-way on a lock another program holds.
+        QSqlQuery query(db);
+        if (!query.exec(QStringLiteral("BEGIN IMMEDIATE")))
+            throw Error(transactionFailure(QStringLiteral("Nelze zahájit transakci"), dialect().name(),
+                                           query.lastError()));
+        return;
+    }
     if (!db.transaction())
-        throw Error(QStringLiteral("Nelze zahájit transakci (%1): %2")
-                        .arg(dialect().name(), providerText(db.lastError())));
+        throw Error(transactionFailure(QStringLiteral("Nelze zahájit transakci"), dialect().name(), db.lastError()));
 }
 
 void Connection::commit()
 {
     QSqlDatabase db = database();
     if (!db.commit())
-        throw Error(QStringLiteral("Nelze potvrdit transakci (%1): %2")
-                        .arg(dialect().name(), providerText(db.lastError())));
+        throw Error(transactionFailure(QStringLiteral("Nelze potvrdit transakci"), dialect().name(), db.lastError()));
 }
 
 void Connection::rollback()
 {
     QSqlDatabase db = database();
     if (!db.rollback())
-        throw Error(QStringLiteral("Nelze odvolat transakci (%1): %2")
-                        .arg(dialect().name(), providerText(db.lastError())));
+        throw Error(transactionFailure(QStringLiteral("Nelze odvolat transakci"), dialect().name(), db.lastError()));
 }
 
 } // namespace dataset

@@ -37,13 +37,17 @@ public:
     // callers that classify refusals (the dataset's writes).
     bool tryExec(QSqlQuery &query, const SqlText &statement) const;
 
+    // The transaction statements; dataset::Transaction nests them.
     void begin();
     void commit();
     void rollback();
+    int transactionDepth() const { return transactionDepth_; }
+    void setTransactionDepth(int depth) { transactionDepth_ = depth; }
 
 private:
     ConnectionInfo info_;
     QString name_;
+    int transactionDepth_ = 0;
 };
 
 } // namespace dataset

@@ -3,8 +3,10 @@
 #include "connection.h"
 #include "datetime.h"
 #include "sqlscan.h"
+#include "transaction.h"
 
 #include <QCollator>
+#include <QLoggingCategory>
 #include <QRegularExpression>
 #include <QSqlField>
 #include <QSqlQuery>
@@ -14,6 +16,10 @@
 namespace dataset {
 
 namespace {
+
+// Refused writes: the provider's own text goes to the log, the operator
+// reads the Czech message.
+Q_LOGGING_CATEGORY(lcWrites, "denik.db.writes")
 
 QStringList splitFields(const QString &fields)
 {
@@ -1175,12 +1181,10 @@ void Dataset::post()
         if (def.required && def.kind == FieldKind::Data && row.values[i].isNull())
             failPost({WriteFailure::MissingValue,
                       QStringLiteral("Pole „%1“ musí mít hodnotu.").arg(def.displayLabel.isEmpty() ? def.name
-                                                                                              : def.displayLabel)});
+                                                                                              : def.displayLabel),
+                      {}});
     }
-    if (state_ == DatasetState::Insert)
-        writeInsert(rows_[view_[cur_]]);
-    else
-        writeUpdate(rows_[view_[cur_]]);
+    writeInTransaction(rows_[view_[cur_]]);
 
     const int rowId = rows_[view_[cur_]].id;
     saved_ = Row();
@@ -1207,12 +1211,89 @@ void Dataset::failPost(const PostError &error)
 
 PostError Dataset::refusal(const QSqlError &error) const
 {
-    const QString text = error.databaseText().isEmpty() ? error.text() : error.databaseText();
-    return {connection_.dialect().classify(error),
-            QStringLiteral("Databáze odmítla zápis do tabulky „%1“: %2").arg(tableName_, text)};
+    const QString detail = error.databaseText().isEmpty() ? error.text() : error.databaseText();
+    qCWarning(lcWrites).noquote() << tableName_ << detail;
+    const WriteFailure failure = connection_.dialect().classify(error);
+    switch (failure) {
+    case WriteFailure::DuplicateKey:
+        return {failure,
+                QStringLiteral("Záznam se stejným klíčem už v tabulce „%1“ je, zápis nebyl proveden.").arg(tableName_),
+                detail};
+    case WriteFailure::MissingValue:
+        return {failure,
+                QStringLiteral("Záznamu v tabulce „%1“ chybí povinný údaj, zápis nebyl proveden.").arg(tableName_),
+                detail};
+    case WriteFailure::ChangedByOtherUser:
+    case WriteFailure::Other:
+        break;
+    }
+    // A refusal the layer cannot name: the provider's reason is all there is.
+    return {failure, QStringLiteral("Databáze odmítla zápis do tabulky „%1“: %2").arg(tableName_, detail), detail};
 }
 
-void Dataset::writeInsert(Row &row)
+void Dataset::writeInTransaction(Row &row)
+{
+    const Row before = row;
+    const WriteKind kind = state_ == DatasetState::Insert ? WriteKind::Insert : WriteKind::Update;
+    const auto restore = [&row, &before] {
+        row.values = before.values;
+        row.original = before.original;
+    };
+    std::optional<PostError> refused;
+    try {
+        // The statement outlives the transaction: a refused one is released
+        // only after the rollback.
+        QSqlQuery query(connection_.database());
+        // The stamp is in the row already; the write, the row as this write
+        // left it and what the steps store with it commit together. Other
+        // rows are re-read only after the commit.
+        Transaction transaction(connection_);
+        refused = kind == WriteKind::Insert ? writeInsert(row, query) : writeUpdate(row, query);
+        if (refused)
+            transaction.rollback();
+        else {
+            rereadRow(row);
+            runWriteSteps(kind);
+            transaction.commit();
+        }
+    } catch (...) {
+        writeKind_ = WriteKind::None;
+        restore();
+        throw;
+    }
+    if (refused) {
+        restore();
+        failPost(*refused);
+    }
+}
+
+void Dataset::runWriteSteps(WriteKind kind)
+{
+    writeKind_ = kind;
+    for (const DatasetEvents::Handler &step : events.inWriteTransaction)
+        if (step)
+            step(*this);
+    writeKind_ = WriteKind::None;
+}
+
+void Dataset::adoptStoredValue(const QString &fieldName, const QVariant &value)
+{
+    const int index = fieldIndex(fieldName);
+    Row *row = activeRow();
+    if (index < 0 || !row)
+        return;
+    const QVariant stored = fromDatabase(index, value);
+    row->values[index] = stored;
+    row->original[index] = stored;
+    if (isEditing() && index < saved_.values.size()) {
+        saved_.values[index] = stored;
+        saved_.original[index] = stored;
+    }
+    calculate(*row);
+    Q_EMIT rowChanged(cur_);
+}
+
+std::optional<PostError> Dataset::writeInsert(Row &row, QSqlQuery &query)
 {
     const SqlDialect &dialect = connection_.dialect();
     QStringList columns;
@@ -1231,15 +1312,14 @@ void Dataset::writeInsert(Row &row)
                                   dialect.quoteIdentifier(defs_[keyIndexes_[0]].name))
         : dialect.insert(dialect.quoteIdentifier(tableName_), columns);
     statement.params = params;
-    QSqlQuery query(connection_.database());
     if (!connection_.tryExec(query, statement))
-        failPost(refusal(query.lastError()));
+        return refusal(query.lastError());
     if (generatedKey && query.next()) {
         const int key = keyIndexes_[0];
         row.values[key] = fromDatabase(key, query.value(0));
     }
     query.finish();
-    rereadRow(row);
+    return std::nullopt;
 }
 
 SqlText Dataset::keyCondition(const Row &row, bool useOriginal) const
@@ -1257,7 +1337,7 @@ SqlText Dataset::keyCondition(const Row &row, bool useOriginal) const
     return where;
 }
 
-void Dataset::writeUpdate(Row &row)
+std::optional<PostError> Dataset::writeUpdate(Row &row, QSqlQuery &query)
 {
     requireKey();
     const SqlDialect &dialect = connection_.dialect();
@@ -1266,7 +1346,7 @@ void Dataset::writeUpdate(Row &row)
         if (defs_[i].kind == FieldKind::Data && !sameValue(row.values[i], row.original[i]))
             changed << i;
     if (changed.isEmpty())
-        return;
+        return std::nullopt;
     SqlText statement;
     statement.append(QStringLiteral("UPDATE ") + dialect.quoteIdentifier(tableName_) + QStringLiteral(" SET "));
     for (int c = 0; c < changed.size(); ++c) {
@@ -1285,16 +1365,16 @@ void Dataset::writeUpdate(Row &row)
         else
             statement.append(QStringLiteral(" AND ") + column + QStringLiteral(" = ")).bind(toParam(index, row.original[index]));
     }
-    QSqlQuery query(connection_.database());
     if (!connection_.tryExec(query, statement))
-        failPost(refusal(query.lastError()));
+        return refusal(query.lastError());
     if (query.numRowsAffected() == 0)
-        failPost({WriteFailure::ChangedByOtherUser,
-                  QStringLiteral("Záznam v tabulce „%1“ mezitím změnil nebo smazal jiný uživatel. "
-                                 "Načtěte data znovu a změnu zopakujte.")
-                      .arg(tableName_)});
+        return PostError{WriteFailure::ChangedByOtherUser,
+                         QStringLiteral("Záznam v tabulce „%1“ mezitím změnil nebo smazal jiný uživatel, "
+                                        "změna nebyla uložena. Načtěte data znovu a změnu zopakujte.")
+                             .arg(tableName_),
+                         {}};
     query.finish();
-    rereadRow(row);
+    return std::nullopt;
 }
 
 bool Dataset::rereadRow(Row &row)
@@ -1309,6 +1389,22 @@ bool Dataset::rereadRow(Row &row)
     return true;
 }
 
+std::optional<PostError> Dataset::deleteInTransaction(Row &row, QSqlQuery &query)
+{
+    SqlText statement;
+    statement.append(QStringLiteral("DELETE FROM ") + connection_.dialect().quoteIdentifier(tableName_)
+                     + QStringLiteral(" WHERE "))
+        .append(keyCondition(row, true));
+    if (connection_.tryExec(query, statement))
+        return std::nullopt;
+    const QSqlError error = query.lastError();
+    const QString detail = error.databaseText().isEmpty() ? error.text() : error.databaseText();
+    qCWarning(lcWrites).noquote() << tableName_ << detail;
+    return PostError{connection_.dialect().classify(error),
+                     QStringLiteral("Databáze odmítla smazat záznam z tabulky „%1“: %2").arg(tableName_, detail),
+                     detail};
+}
+
 void Dataset::remove()
 {
     requireActive();
@@ -1321,24 +1417,32 @@ void Dataset::remove()
     requireWritable();
     requireKey();
     fire(events.beforeDelete);
-    if (state_ == DatasetState::Edit) {
-        Row &row = rows_[view_[cur_]];
+    Row &row = rows_[view_[cur_]];
+    // A rule may have stamped the row for its history copy: the row goes
+    // back to its stored values whatever becomes of the delete.
+    const auto leaveStampedEdit = [this, &row] {
+        writeKind_ = WriteKind::None;
+        if (state_ != DatasetState::Edit)
+            return;
         row.values = saved_.values;
         row.original = saved_.original;
         modified_ = false;
         setState(DatasetState::Browse);
+    };
+    try {
+        // The delete and what the steps store with it (the history copy of
+        // the row as it was last stamped) commit together.
+        QSqlQuery query(connection_.database());
+        Transaction transaction(connection_);
+        if (const auto refused = deleteInTransaction(row, query))
+            throw Error(refused->message);
+        runWriteSteps(WriteKind::Delete);
+        transaction.commit();
+    } catch (...) {
+        leaveStampedEdit();
+        throw;
     }
-    Row &row = rows_[view_[cur_]];
-    SqlText statement;
-    statement.append(QStringLiteral("DELETE FROM ") + connection_.dialect().quoteIdentifier(tableName_)
-                     + QStringLiteral(" WHERE "))
-        .append(keyCondition(row, true));
-    QSqlQuery query(connection_.database());
-    if (!connection_.tryExec(query, statement)) {
-        const QSqlError error = query.lastError();
-        throw Error(QStringLiteral("Databáze odmítla smazat záznam z tabulky „%1“: %2")
-                        .arg(tableName_, error.databaseText().isEmpty() ? error.text() : error.databaseText()));
-    }
+    leaveStampedEdit();
     row.deleted = true;
     const int position = cur_;
     view_.removeAt(cur_);

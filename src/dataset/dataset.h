@@ -15,6 +15,7 @@
 #include <QVariant>
 #include <functional>
 #include <map>
+#include <optional>
 #include <vector>
 
 class QSqlQuery;
@@ -29,8 +30,13 @@ enum class DatasetState { Inactive, Browse, Edit, Insert, CalcFields };
 // A write the database or the data layer refused.
 struct PostError {
     WriteFailure failure = WriteFailure::Other;
-    QString message;      // the provider's text or the data layer's Czech text
+    QString message;      // Czech, for the operator
+    QString detail;       // the provider's own text, for the log; may be empty
 };
+
+// The write a dataset is carrying out, for the steps that run inside its
+// transaction.
+enum class WriteKind { None, Insert, Update, Delete };
 
 // What the post-error rule decides: Fail reports the error to the caller
 // (dataset::Error), Abort abandons the post silently (dataset::Abort).
@@ -58,6 +64,12 @@ struct DatasetEvents {
     Handler afterScroll;
     Handler calcFields;
     std::function<void(class Dataset &, const PostError &, ErrorAction &)> postError;
+    // Steps inside the transaction of a write, in the order they were added:
+    // after the row was written and re-read (post; the fields hold the row
+    // exactly as this write stored it) or after it was deleted (the fields
+    // still hold its last values). Their statements commit with the write;
+    // a step that throws rolls the write back and the post or delete fails.
+    std::vector<Handler> inWriteTransaction;
 };
 
 // A remembered row. Rows of a dataset with key fields are found again by
@@ -187,6 +199,13 @@ public:
     // A field change handler, called after the field's value was set.
     void onFieldChange(const QString &fieldName, std::function<void(Field)> handler);
 
+    // The write under way while inWriteTransaction steps run.
+    WriteKind writeKind() const { return writeKind_; }
+    // Takes a value another write stored for a field of the current row (a
+    // count kept in the database): the field shows it and compares with it
+    // at the next write, without changing the row's state.
+    void adoptStoredValue(const QString &fieldName, const QVariant &value);
+
     // --- statements ---
     // Runs the statement text (conditions bound) without opening; returns
     // the number of rows affected.
@@ -262,8 +281,11 @@ private:
     // writing
     void startInsert(bool atEnd);
     void discardInsertedRow();
-    void writeInsert(Row &row);
-    void writeUpdate(Row &row);
+    std::optional<PostError> writeInsert(Row &row, QSqlQuery &query);
+    std::optional<PostError> writeUpdate(Row &row, QSqlQuery &query);
+    void writeInTransaction(Row &row);
+    std::optional<PostError> deleteInTransaction(Row &row, QSqlQuery &query);
+    void runWriteSteps(WriteKind kind);
     bool rereadRow(Row &row);
     SqlText keyCondition(const Row &row, bool useOriginal) const;
     QVariant toParam(int index, const QVariant &value) const;
@@ -317,6 +339,7 @@ private:
     int rowBeforeInsert_ = -1; // current row when an insert began
     quint64 viewVersion_ = 0;  // changes whenever the view is reshaped
     bool modified_ = false;
+    WriteKind writeKind_ = WriteKind::None;
     const Row *calcRow_ = nullptr;
 
     QString filterText_;

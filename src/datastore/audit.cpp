@@ -94,6 +94,11 @@ void SQLDM1::CopyToShadow(Dataset &ds)
     connection_->exec(insert);
 }
 
+void SQLDM1::KeepHistory(Dataset &ds)
+{
+    ds.events.inWriteTransaction.push_back([this](Dataset &d) { CopyToShadow(d); });
+}
+
 void SQLDM1::LevelCheckBeforeInsert(Dataset &)
 {
     if (levelIs("4"))
@@ -105,13 +110,11 @@ void SQLDM1::StampedDelete(Dataset &ds)
     if (levelIs("4"))
         throw dataset::Abort{};
     StampRecord(QStringLiteral("-"), ds);
-    CopyToShadow(ds);
 }
 
-void SQLDM1::ChangeNoticeAndCopy(Dataset &ds)
+void SQLDM1::ChangeNotice()
 {
     session_.CiselnikZmena = true;
-    CopyToShadow(ds);
 }
 
 } // namespace datastore

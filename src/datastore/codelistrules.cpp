@@ -113,6 +113,8 @@ void CodeListRules::install(const Table &table)
     ds.events.afterPost = [this, table](Dataset &d) { AfterPost(table, d); };
     ds.events.beforeDelete = [this, table](Dataset &d) { BeforeDelete(table, d); };
     ds.events.beforeRefresh = [](Dataset &d) { CodeListRefresh(d); };
+    if (table.audited)
+        dm_.KeepHistory(ds);
     if (!table.postErrorPrefix.isEmpty()) {
         ds.events.postError = [this, prefix = table.postErrorPrefix](Dataset &, const dataset::PostError &error,
                                                                       dataset::ErrorAction &action) {
@@ -161,7 +163,7 @@ void CodeListRules::AfterPost(const Table &table, Dataset &ds)
     if (table.levelAndReread)
         ds.resyncAll();
     if (table.audited)
-        dm_.ChangeNoticeAndCopy(ds);
+        dm_.ChangeNotice();
 }
 
 void CodeListRules::BeforeDelete(const Table &table, Dataset &ds)

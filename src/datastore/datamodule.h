@@ -65,6 +65,11 @@ public:
     // Appends a copy of the current row, marked with UpdMarker, to the
     // table's history table when the history setting is on.
     void CopyToShadow(dataset::Dataset &ds);
+    // Makes the history copy a step of every write of an audited dataset:
+    // the row as this write stored it (or as it was stamped before its
+    // delete) is copied inside the write's transaction, so the change and
+    // its history commit together or not at all.
+    void KeepHistory(dataset::Dataset &ds);
     // The history table of an audited dataset ("LidiTable" -> "MzdyKmen_Shadow").
     static QString shadowTableName(const QString &datasetName);
 
@@ -72,10 +77,11 @@ public:
     // Level "4" may insert nothing: silent abort.
     void LevelCheckBeforeInsert(dataset::Dataset &ds);
     // Before a delete of an audited table: level "4" refused silently, else
-    // stamp with "-" and copy to history.
+    // stamp with "-" (the history copy follows inside the delete).
     void StampedDelete(dataset::Dataset &ds);
-    // After a post of an audited code list: CiselnikZmena and history copy.
-    void ChangeNoticeAndCopy(dataset::Dataset &ds);
+    // After a post of an audited code list: CiselnikZmena (the history copy
+    // was made inside the write).
+    void ChangeNotice();
     bool levelIs(const char *level) const { return session_.LoginKod == QLatin1String(level); }
     // The history setting xShadow of the settings row (null counts as on).
     bool historyOn() const;

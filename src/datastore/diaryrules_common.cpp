@@ -18,6 +18,7 @@ void EntryCommon::install(Dataset &ds, const QString &marker) const
     ds.events.beforePost = [this, marker](Dataset &d) { BeforePost(d, marker); };
     ds.events.afterPost = [this](Dataset &d) { AfterPost(d); };
     ds.events.beforeDelete = [this](Dataset &d) { BeforeDelete(d); };
+    dm_.KeepHistory(ds);
 }
 
 void EntryCommon::BeforeInsert(Dataset &ds) const
@@ -43,8 +44,8 @@ void EntryCommon::BeforePost(Dataset &ds, const QString &marker) const
 
 void EntryCommon::AfterPost(Dataset &ds) const
 {
+    // The history copy was stored with the write; now the other rows.
     ds.resyncAll();
-    dm_.CopyToShadow(ds);
 }
 
 void EntryCommon::BeforeDelete(Dataset &ds) const

@@ -16,8 +16,8 @@ public:
 
     // Hangs the common rules on an entry dataset: level "4" refused before
     // insert, edit and delete; re-read before edit; stamping with the
-    // table's marker before a post; history copy after a post; stamped
-    // delete. Handlers a rule set hangs later replace these; the members
+    // table's marker before a post; history copy inside every write;
+    // re-read after a post; stamped delete. Handlers a rule set hangs later replace these; the members
     // below let it call them from its own.
     void install(dataset::Dataset &ds, const QString &marker) const;
 

@@ -163,10 +163,12 @@ void EntryRules::PocasiTableCalcFields(Dataset &ds)
 
 // ---------------------------------------------------------------- failures
 
-void EntryRules::DispTablePostError(Dataset &, const dataset::PostError &, dataset::ErrorAction &)
+void EntryRules::DispTablePostError(Dataset &, const dataset::PostError &, dataset::ErrorAction &action)
 {
-    // The error then takes its normal course: the post fails, the row stays in edit.
+    // The post fails and the row stays in edit; the operator has read why
+    // in Czech (the engine's own text went to the log).
     dm_.op().message(shiftStoreFailedMessage());
+    action = dataset::ErrorAction::Abort;
 }
 
 } // namespace datastore

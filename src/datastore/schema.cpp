@@ -1,6 +1,7 @@
 #include "schema.h"
 
 #include "dataset/error.h"
+#include "dataset/transaction.h"
 
 #include <QFile>
 #include <QSqlQuery>
@@ -151,16 +152,10 @@ void Schema::create() const
 {
     if (state() != State::Empty)
         throw dataset::Error(QStringLiteral("Databáze není prázdná: schéma deníku v ní už (zčásti) je."));
-    dataset::Connection &connection = connection_;
-    connection.begin();
-    try {
-        for (const QString &statement : statements(connection_.engine()))
-            connection_.exec(statement);
-        connection.commit();
-    } catch (...) {
-        connection.rollback();
-        throw;
-    }
+    dataset::Transaction transaction(connection_);
+    for (const QString &statement : statements(connection_.engine()))
+        connection_.exec(statement);
+    transaction.commit();
 }
 
 QStringList Schema::structureProblems(const QMap<QString, QStringList> &existing) const

@@ -5,6 +5,7 @@
 
 #include "dataset/datetime.h"
 #include "dataset/error.h"
+#include "dataset/transaction.h"
 
 #include <QSqlQuery>
 
@@ -79,67 +80,62 @@ SeasonGenerator::Result SeasonGenerator::generate(qlonglong trips, int workRowsP
     result.lastDay = result.firstDay.addDays(SeasonDays - 1);
     const qlonglong shifts = qlonglong(SeasonDays) * centres.size();
 
-    connection_.begin();
-    try {
-        if (rows(QStringLiteral("DS")) == 0)
-            DemoCodeLists(connection_).insert();
-        DiaryWriter writer(connection_);
-        qlonglong shiftIndex = 0;
-        qlonglong tripIndex = 0;
-        for (const DemoCentre &centre : centres) {
-            int zaznam = nextShiftNumber(centre.code);
-            const QList<DemoPerson> drivers = centre.drivers();
-            for (int dayIndex = 0; dayIndex < SeasonDays; ++dayIndex, ++shiftIndex) {
-                const QDate day = result.firstDay.addDays(dayIndex);
-                const QDateTime start = DateTime::make(day, centre.shiftStart);
-                const AuditStamp stamp{start, QStringLiteral("generator"), QStringLiteral("3")};
-                const ShiftRef shift = writer.shift(centre.code, zaznam++, day, centre.shiftStart, {}, {}, true, stamp);
-                writer.dispatcher(shift, centre.dispatchers().at(dayIndex % 2).number, start, start.addDays(1), stamp);
-                writer.weather(shift,
-                               {start, QStringLiteral("ČHMÚ"), centre.code, QString::number(-(dayIndex % 9)),
-                                QStringLiteral("5"), QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("2"),
-                                QStringLiteral("2"), QStringLiteral("3"), {}, false},
-                               stamp);
-                ++result.shifts;
-                const qlonglong count = trips / shifts + (shiftIndex < trips % shifts ? 1 : 0);
-                QList<TripRow> shiftTrips;
-                QList<const DemoCircuit *> circuits;
-                for (qlonglong t = 0; t < count; ++t) {
-                    const qlonglong n = tripIndex + t;
-                    const DemoVehicle &vehicle = centre.vehicles.at(int(n % 3));
-                    const DemoCircuit &circuit = centre.circuits.at(int(n % centre.circuits.size()));
-                    const QDateTime departure = start.addSecs((t * 97 % 1380) * 60);
-                    TripRow trip;
-                    trip.dsp = centre.code;
-                    trip.owner = vehicle.owner;
-                    trip.ownerName = vehicle.ownerName;
-                    trip.own = vehicle.own;
-                    trip.driver = drivers.at(int(n % 4)).number;
-                    trip.vehicle = vehicle.code;
-                    trip.circuit = circuit.code;
-                    trip.announced = trip.loaded = departure;
-                    trip.departure = departure;
-                    trip.back = departure.addSecs(3 * 3600);
-                    trip.workRows = workRowsPerTrip;
-                    shiftTrips << trip;
-                    circuits << &circuit;
-                }
-                const QList<qlonglong> keys = writer.trips(shift, shiftTrips, stamp);
-                for (qsizetype t = 0; t < keys.size(); ++t, ++tripIndex) {
-                    for (int r = 0; r < workRowsPerTrip; ++r)
-                        writer.queueWork(shift, keys.at(t), workRow(*circuits.at(t), tripIndex, r), stamp);
-                    ++result.trips;
-                    result.workRows += workRowsPerTrip;
-                }
+    dataset::Transaction transaction(connection_);
+    if (rows(QStringLiteral("DS")) == 0)
+        DemoCodeLists(connection_).insert();
+    DiaryWriter writer(connection_);
+    qlonglong shiftIndex = 0;
+    qlonglong tripIndex = 0;
+    for (const DemoCentre &centre : centres) {
+        int zaznam = nextShiftNumber(centre.code);
+        const QList<DemoPerson> drivers = centre.drivers();
+        for (int dayIndex = 0; dayIndex < SeasonDays; ++dayIndex, ++shiftIndex) {
+            const QDate day = result.firstDay.addDays(dayIndex);
+            const QDateTime start = DateTime::make(day, centre.shiftStart);
+            const AuditStamp stamp{start, QStringLiteral("generator"), QStringLiteral("3")};
+            const ShiftRef shift = writer.shift(centre.code, zaznam++, day, centre.shiftStart, {}, {}, true, stamp);
+            writer.dispatcher(shift, centre.dispatchers().at(dayIndex % 2).number, start, start.addDays(1), stamp);
+            writer.weather(shift,
+                           {start, QStringLiteral("ČHMÚ"), centre.code, QString::number(-(dayIndex % 9)),
+                            QStringLiteral("5"), QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("2"),
+                            QStringLiteral("2"), QStringLiteral("3"), {}, false},
+                           stamp);
+            ++result.shifts;
+            const qlonglong count = trips / shifts + (shiftIndex < trips % shifts ? 1 : 0);
+            QList<TripRow> shiftTrips;
+            QList<const DemoCircuit *> circuits;
+            for (qlonglong t = 0; t < count; ++t) {
+                const qlonglong n = tripIndex + t;
+                const DemoVehicle &vehicle = centre.vehicles.at(int(n % 3));
+                const DemoCircuit &circuit = centre.circuits.at(int(n % centre.circuits.size()));
+                const QDateTime departure = start.addSecs((t * 97 % 1380) * 60);
+                TripRow trip;
+                trip.dsp = centre.code;
+                trip.owner = vehicle.owner;
+                trip.ownerName = vehicle.ownerName;
+                trip.own = vehicle.own;
+                trip.driver = drivers.at(int(n % 4)).number;
+                trip.vehicle = vehicle.code;
+                trip.circuit = circuit.code;
+                trip.announced = trip.loaded = departure;
+                trip.departure = departure;
+                trip.back = departure.addSecs(3 * 3600);
+                trip.workRows = workRowsPerTrip;
+                shiftTrips << trip;
+                circuits << &circuit;
+            }
+            const QList<qlonglong> keys = writer.trips(shift, shiftTrips, stamp);
+            for (qsizetype t = 0; t < keys.size(); ++t, ++tripIndex) {
+                for (int r = 0; r < workRowsPerTrip; ++r)
+                    writer.queueWork(shift, keys.at(t), workRow(*circuits.at(t), tripIndex, r), stamp);
+                ++result.trips;
+                result.workRows += workRowsPerTrip;
             }
         }
-        writer.flush();
-        result.rows = writer.rowCount();
-        connection_.commit();
-    } catch (...) {
-        connection_.rollback();
-        throw;
     }
+    writer.flush();
+    result.rows = writer.rowCount();
+    transaction.commit();
     return result;
 }
 

@@ -111,8 +111,12 @@ int ShiftRules::nextShiftNumber()
 void ShiftRules::SluzbaTableAfterInsert(Dataset &ds)
 {
     dm_.ShiftDeleting = false;
+    // The shift this workstation has just created, found again by its key:
+    // the last row after the re-read may be another workstation's new shift.
+    const dataset::Bookmark created = ds.bookmark();
     ds.refresh();
-    ds.last();
+    if (!ds.gotoBookmark(created))
+        ds.last();
 }
 
 // ---------------------------------------------------------------- editing and posting
@@ -161,10 +165,12 @@ void ShiftRules::SluzbaTableAfterPost(Dataset &ds)
     ds.refresh();
 }
 
-void ShiftRules::SluzbaTablePostError(Dataset &, const dataset::PostError &, dataset::ErrorAction &)
+void ShiftRules::SluzbaTablePostError(Dataset &, const dataset::PostError &, dataset::ErrorAction &action)
 {
-    // The error then takes its normal course: the post fails, the row stays.
+    // The post fails and the row stays; the operator has read why in Czech
+    // (the engine's own text went to the log).
     dm_.op().message(shiftStoreFailedMessage());
+    action = dataset::ErrorAction::Abort;
 }
 
 void ShiftRules::RedateShiftEntries()

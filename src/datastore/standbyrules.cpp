@@ -48,6 +48,7 @@ StandbyRules::StandbyRules(SQLDM1 &dm) : dm_(dm), common_(dm)
     schedule.events.beforeDelete = [this](Dataset &ds) { common_.BeforeDelete(ds); };
     schedule.events.beforeRefresh = [](Dataset &ds) { CodeListRefresh(ds); };
     schedule.events.calcFields = [](Dataset &ds) { PohotHTableCalcFields(ds); };
+    dm_.KeepHistory(schedule);
     schedule.onFieldChange(u"OsCislo"_s, [](dataset::Field f) {
         Dataset &ds = f.dataset();
         ds.fieldByName(u"DSP"_s).setValue(ds.fieldByName(u"DSP_OsCislo"_s).value());
@@ -121,7 +122,7 @@ void StandbyRules::PohotHTableAfterPost(Dataset &ds)
     // The re-read of the common rules runs after the write; then the
     // code lists' after-post rule.
     ds.resyncAll();
-    dm_.ChangeNoticeAndCopy(ds);
+    dm_.ChangeNotice();
 }
 
 void StandbyRules::PohotHTableCalcFields(Dataset &ds)

@@ -2,8 +2,10 @@
 
 #include "diarycalc.h"
 
+#include "dataset/connection.h"
 #include "dataset/datetime.h"
 #include "dataset/error.h"
+#include "dataset/transaction.h"
 
 namespace datastore {
 
@@ -30,6 +32,7 @@ TripRules::TripRules(SQLDM1 &dm) : dm_(dm), common_(dm)
     trips.onFieldChange(u"Navrat"_s, [this](dataset::Field box) { VyjezdyTableCheckBoxChange(box, u"DO"_s); });
 
     work.events.newRecord = [this](Dataset &ds) { VykonyTableNewRecord(ds); };
+    work.events.inWriteTransaction.push_back([this](Dataset &ds) { CountWorkRowsOfTrip(ds); });
     work.events.afterPost = [this](Dataset &ds) { VykonyTableAfterPost(ds); };
     work.events.afterDelete = [this](Dataset &ds) { VykonyTableAfterDelete(ds); };
     work.events.calcFields = [this](Dataset &ds) { VykonyTableCalcFields(ds); };
@@ -102,25 +105,60 @@ void TripRules::VykonyTableNewRecord(Dataset &ds)
         ds.fieldByName(u"Okruh"_s).setValue(trip.fieldByName(u"Okruh"_s).value());
 }
 
-void TripRules::CountWorkRowsOfTrip()
+void TripRules::CountWorkRowsOfTrip(Dataset &work)
+{
+    countedTrip_ = countedRows_ = QVariant();
+    const QVariant trip = work.fieldByName(u"IDV"_s).value();
+    if (trip.isNull())
+        return;
+    dataset::Connection &db = work.connection();
+    const dataset::SqlDialect &sql = db.dialect();
+    const QString trips = sql.quoteIdentifier(dm_.VyjezdyTable->tableName());
+    const QString id = sql.quoteIdentifier(u"ID"_s);
+    dataset::Transaction::lockRow(db, dm_.VyjezdyTable->tableName(), u"ID"_s, trip);
+    // The rows shown under the trip: those carrying its link values.
+    const QStringList link{u"DS"_s, u"Zaznam"_s, u"IDZ"_s, u"IDV"_s};
+    dataset::SqlText count;
+    count.append(u"UPDATE "_s + trips + u" SET "_s + sql.quoteIdentifier(u"PocetV"_s) + u" = (SELECT COUNT(*) FROM "_s
+                 + sql.quoteIdentifier(work.tableName()) + u" WHERE "_s);
+    for (const QString &column : link) {
+        const QVariant value = work.fieldByName(column).value();
+        count.append(column == link.first() ? QString() : u" AND "_s);
+        if (value.isNull())
+            count.append(sql.quoteIdentifier(column) + u" IS NULL"_s);
+        else
+            count.append(sql.quoteIdentifier(column) + u" = "_s).bind(sql.toParam(value));
+    }
+    count.append(u") WHERE "_s + id + u" = "_s).bind(trip);
+    db.exec(count);
+    QSqlQuery stored = db.exec(u"SELECT "_s + sql.quoteIdentifier(u"PocetV"_s) + u" FROM "_s + trips + u" WHERE "_s
+                                   + id + u" = ?"_s,
+                               {trip});
+    if (stored.next()) {
+        countedTrip_ = trip;
+        countedRows_ = stored.value(0);
+    }
+}
+
+void TripRules::ShowCountOnTrip()
 {
     Dataset &trip = *dm_.VyjezdyTable;
-    if (!trip.isActive() || trip.isEmpty())
+    if (countedTrip_.isNull() || !trip.isActive() || trip.isEmpty())
         return;
-    if (!trip.isEditing())
-        trip.edit();
-    trip.fieldByName(u"PocetV"_s).setValue(dm_.VykonyTable->recordCount());
+    if (dataset::keyText(trip.fieldByName(u"ID"_s).value()) == dataset::keyText(countedTrip_))
+        trip.adoptStoredValue(u"PocetV"_s, countedRows_);
+    countedTrip_ = countedRows_ = QVariant();
 }
 
 void TripRules::VykonyTableAfterPost(Dataset &ds)
 {
     common_.AfterPost(ds);
-    CountWorkRowsOfTrip();
+    ShowCountOnTrip();
 }
 
 void TripRules::VykonyTableAfterDelete(Dataset &)
 {
-    CountWorkRowsOfTrip();
+    ShowCountOnTrip();
 }
 
 void TripRules::VykonyTableCalcFields(Dataset &ds)

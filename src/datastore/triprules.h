@@ -24,9 +24,17 @@ private:
     void NakladkaTableNewRecord(dataset::Dataset &ds);
     void NakladkaTableCalcFields(dataset::Dataset &ds);
 
-    // The trip's PocetV := the number of work rows shown under it (stored
-    // with the trip's next post).
-    void CountWorkRowsOfTrip();
+    // Inside a work row's write: the trip's PocetV := the number of work
+    // rows stored under it, counted and stored in the database under the
+    // trip's row lock, so that workstations adding rows to one trip at once
+    // count each other's rows and no later post of the trip can be refused
+    // over the count.
+    void CountWorkRowsOfTrip(dataset::Dataset &work);
+    // After the write: the trip shown takes the stored count.
+    void ShowCountOnTrip();
+
+    QVariant countedTrip_;
+    QVariant countedRows_;
 
     SQLDM1 &dm_;
     EntryCommon common_;

@@ -3,6 +3,7 @@
 #include "dataset/connection.h"
 #include "dataset/dataset.h"
 #include "dataset/datetime.h"
+#include "dataset/transaction.h"
 
 #include <QSignalSpy>
 #include <QSqlQuery>
@@ -575,6 +576,72 @@ TEST_P(DatasetTest, StatementConditionsAreBoundNotPasted)
     maxQuery.open();
     EXPECT_EQ(maxQuery.recordCount(), 2);
     EXPECT_THROW(maxQuery.edit(), dataset::Error);
+}
+
+TEST_P(DatasetTest, StepsInsideTheWriteSeeTheStoredRowAndFailWithIt)
+{
+    QStringList steps;
+    bool failing = false;
+    shifts->events.inWriteTransaction.push_back([&](Dataset &ds) {
+        // The computed column proves the row was re-read inside the write.
+        steps << QStringLiteral("first:%1:%2").arg(int(ds.writeKind())).arg(ds["Celkem"].asInteger());
+    });
+    shifts->events.inWriteTransaction.push_back([&](Dataset &) {
+        steps << QStringLiteral("second");
+        if (failing)
+            throw dataset::Error(QStringLiteral("krok selhal"));
+    });
+    ASSERT_TRUE(shifts->locate(QStringLiteral("Zaznam"), 2));
+    shifts->edit();
+    shifts->fieldByName(QStringLiteral("Pocet")).setValue(7);
+    shifts->post();
+    EXPECT_EQ(steps, (QStringList{QStringLiteral("first:2:14"), QStringLiteral("second")}));
+
+    // A failing step: the write rolls back, the row keeps what was typed.
+    failing = true;
+    shifts->edit();
+    shifts->fieldByName(QStringLiteral("Poznamka")).setValue(QStringLiteral("neuloženo"));
+    EXPECT_THROW(shifts->post(), dataset::Error);
+    EXPECT_EQ(shifts->state(), DatasetState::Edit);
+    EXPECT_EQ(shifts->fieldByName(QStringLiteral("Poznamka")).asString(), QStringLiteral("neuloženo"));
+    EXPECT_EQ(scalar(QStringLiteral("SELECT Poznamka FROM Sluzba WHERE Zaznam = 2 AND DS = '10'")).toString(),
+              QStringLiteral("druhá"));
+    shifts->cancel();
+
+    // A new row: nothing stored and no key kept, so trying again inserts it.
+    shifts->append();
+    shifts->fieldByName(QStringLiteral("DS")).setValue(QStringLiteral("20"));
+    shifts->fieldByName(QStringLiteral("Zaznam")).setValue(1);
+    EXPECT_THROW(shifts->post(), dataset::Error);
+    EXPECT_TRUE(shifts->fieldByName(QStringLiteral("ID")).isNull());
+    failing = false;
+    shifts->post();
+    EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM Sluzba WHERE DS = '20'")).toInt(), 1);
+
+    // A delete whose step fails leaves the row stored and shown.
+    failing = true;
+    const int before = shifts->recordCount();
+    EXPECT_THROW(shifts->remove(), dataset::Error);
+    EXPECT_EQ(shifts->recordCount(), before);
+    EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM Sluzba WHERE DS = '20'")).toInt(), 1);
+    EXPECT_EQ(shifts->writeKind(), dataset::WriteKind::None);
+}
+
+TEST_P(DatasetTest, AWriteInsideALargerTransactionRollsBackOnlyItself)
+{
+    dataset::Transaction outer(*connection_);
+    connection_->exec(QStringLiteral("UPDATE Sluzba SET Poznamka = 'hromadně' WHERE DS = '05'"));
+    shifts->events.inWriteTransaction.push_back([](Dataset &) { throw dataset::Error(QStringLiteral("krok selhal")); });
+    ASSERT_TRUE(shifts->locate(QStringLiteral("Zaznam"), 1));
+    shifts->edit();
+    shifts->fieldByName(QStringLiteral("Poznamka")).setValue(QStringLiteral("neuloženo"));
+    EXPECT_THROW(shifts->post(), dataset::Error);
+    shifts->cancel();
+    outer.commit();
+    EXPECT_EQ(connection_->transactionDepth(), 0);
+    EXPECT_EQ(scalar(QStringLiteral("SELECT Poznamka FROM Sluzba WHERE DS = '05'")).toString(),
+              QStringLiteral("hromadně"));
+    EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM Sluzba WHERE Poznamka = 'neuloženo'")).toInt(), 0);
 }
 
 DENIK_ON_BOTH_ENGINES(DatasetTest);

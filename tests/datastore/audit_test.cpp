@@ -3,6 +3,8 @@
 
 #include "dataset/error.h"
 
+#include <functional>
+
 using dataset::Dataset;
 using dataset::DateTime;
 using testing_support::RulesTest;
@@ -186,6 +188,58 @@ TEST_P(AuditTest, EveryStoredFieldReachesTheHistoryRow)
     EXPECT_EQ(scalar(u"SELECT Poznamka FROM MzdyKmen_Shadow"_s).toString(), u"řidič"_s);
     // The last declared field (sKod) reaches the history too.
     EXPECT_EQ(scalar(u"SELECT sKod FROM MzdyKmen_Shadow"_s).toString(), u"1"_s);
+}
+
+TEST_P(AuditTest, AChangeWhoseHistoryCopyFailsIsNotStored)
+{
+    if (!ready())
+        return;
+    insert(u"CV"_s, {u"CD"_s, u"Vlastnik"_s}, {u"01"_s, u"Silnice a.s."_s});
+    Dataset &owners = *module().CDTable;
+    const auto insertOwner = [&] {
+        owners.append();
+        owners[u"CD"_s].setValue(u"02"_s);
+        owners[u"Vlastnik"_s].setValue(u"Stavby s.r.o."_s);
+        owners.post();
+    };
+    const auto editOwner = [&] {
+        ASSERT_TRUE(owners.locate(u"CD"_s, u"01"_s));
+        owners.edit();
+        owners[u"Vlastnik"_s].setValue(u"Silnice s.r.o."_s);
+        owners.post();
+    };
+    const auto deleteOwner = [&] {
+        ASSERT_TRUE(owners.locate(u"CD"_s, u"01"_s));
+        owners.remove();
+    };
+    const struct {
+        const char *what;
+        std::function<void()> change;
+    } cases[] = {{"insert", insertOwner}, {"edit", editOwner}, {"delete", deleteOwner}};
+    const auto ownersNow = [&] {
+        QStringList names;
+        for (const QVariant &name : column(u"SELECT Vlastnik FROM CV ORDER BY CD"_s))
+            names << name.toString();
+        return names.join(u", "_s);
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        // The history table is out of reach: the change must not be stored without it.
+        setup->exec(u"ALTER TABLE CV_Shadow RENAME TO CV_Shadow_away"_s);
+        EXPECT_THROW(c.change(), dataset::Error);
+        setup->exec(u"ALTER TABLE CV_Shadow_away RENAME TO CV_Shadow"_s);
+        EXPECT_EQ(ownersNow(), u"Silnice a.s."_s);
+        EXPECT_EQ(count(u"CV_Shadow"_s), 0);
+        if (owners.isEditing())
+            owners.cancel();
+    }
+
+    // With the history table back, the same insert stores the row and its
+    // copy, the row keeping the key of this write.
+    insertOwner();
+    EXPECT_EQ(ownersNow(), u"Silnice a.s., Stavby s.r.o."_s);
+    ASSERT_EQ(count(u"CV_Shadow"_s), 1);
+    EXPECT_EQ(scalar(u"SELECT ID FROM CV_Shadow"_s).toLongLong(), owners[u"ID"_s].asInteger());
 }
 
 DENIK_ON_BOTH_ENGINES(AuditTest);

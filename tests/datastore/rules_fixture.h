@@ -88,6 +88,16 @@ protected:
         insertRow(*setup, table, columns, values);
     }
 
+    // A shift of a centre stored by SQL; returns its key.
+    qlonglong insertShift(const QString &centre, int number, QDate day, QTime start) const
+    {
+        insert(QStringLiteral("Sluzba"), {QStringLiteral("DS"), QStringLiteral("Zaznam"), QStringLiteral("ZDne"),
+                                          QStringLiteral("OdHod")},
+               {centre, number, dataset::DateTime::fromDate(day), dataset::DateTime::fromTime(start)});
+        return scalar(QStringLiteral("SELECT ID FROM Sluzba WHERE DS = ? AND Zaznam = ?"), {centre, number})
+            .toLongLong();
+    }
+
     // The first column of every row of a SELECT on the setup connection.
     QVariantList column(const QString &sql, const QVariantList &params = {}) const
     {

@@ -224,7 +224,8 @@ TEST_P(ShiftRulesTest, AFailingPostShowsTheThreeLineMessageAndKeepsTheEdit)
     Dataset &shifts = *module().SluzbaTable;
     shifts.edit();
     shifts.fieldByName(u"Zaznam"_s).setValue(1); // the number of the first shift
-    EXPECT_THROW(shifts.post(), dataset::Error);
+    // The Czech message is all the operator reads; no second box with the engine's text.
+    EXPECT_THROW(shifts.post(), dataset::Abort);
     EXPECT_EQ(op.messages,
               QStringList{u"Chyba databaze -EDatabaseError - (0)\r"
                           u"Duplicitní číslo DS-Zaznam -  nebo záznam byl právě změněn jiným uživatelem\r"

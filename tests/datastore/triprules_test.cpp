@@ -173,35 +173,42 @@ TEST_P(TripRulesTest, ANewWorkRowStartsAtZeroOnTheTripsCircuit)
     work.post();
 }
 
-TEST_P(TripRulesTest, TheTripCountsItsWorkRows)
+TEST_P(TripRulesTest, TheTripCountsItsWorkRowsInTheDatabaseWithEachWrite)
 {
     if (!ready())
         return;
     const qlonglong trip = addEntry(u"Vyjezdy"_s, {u"Okruh"_s}, {u"A"_s});
+    // A row another workstation stored under the trip counts too.
+    addWorkRow(trip, {u"Okruh"_s}, {u"A"_s});
     Dataset &trips = *module().VyjezdyTable;
     Dataset &work = *module().VykonyTable;
     for (int i = 0; i < 3; ++i) {
         work.append();
         work.fieldByName(u"km"_s).setValue(i + 1);
         work.post();
-        EXPECT_EQ(trips.fieldByName(u"PocetV"_s).asInteger(), i + 1);
+        EXPECT_EQ(trips.fieldByName(u"PocetV"_s).asInteger(), i + 2);
+        EXPECT_EQ(scalar(u"SELECT PocetV FROM Vyjezdy"_s).toInt(), i + 2) << "stored with the work row";
     }
-    EXPECT_EQ(trips.state(), dataset::DatasetState::Edit) << "stored with the trip's next post";
-    trips.post();
-    EXPECT_EQ(scalar(u"SELECT PocetV FROM Vyjezdy"_s).toInt(), 3);
+    EXPECT_EQ(trips.state(), dataset::DatasetState::Browse) << "nothing of the trip is left to post";
 
     work.first();
     work.remove();
-    EXPECT_EQ(trips.fieldByName(u"PocetV"_s).asInteger(), 2);
-    trips.post();
-    EXPECT_EQ(scalar(u"SELECT PocetV FROM Vyjezdy"_s).toInt(), 2);
+    EXPECT_EQ(trips.fieldByName(u"PocetV"_s).asInteger(), 3);
+    EXPECT_EQ(scalar(u"SELECT PocetV FROM Vyjezdy"_s).toInt(), 3);
     EXPECT_EQ(column(u"SELECT sUPD FROM Vykony_Shadow ORDER BY IDShadow"_s),
               (QVariantList{u"+"_s, u"+"_s, u"+"_s, u"-"_s}));
+
+    // The trip edited afterwards is stored without a word about the count.
+    trips.edit();
+    trips.fieldByName(u"Poznamka"_s).setValue(u"Sůl"_s);
+    trips.post();
+    EXPECT_EQ(scalar(u"SELECT Poznamka FROM Vyjezdy"_s).toString(), u"Sůl"_s);
+    EXPECT_TRUE(op.messages.isEmpty()) << op.messages.join(u" | "_s).toStdString();
 
     // Deleting the trip alone leaves its work rows in the table.
     trips.remove();
     EXPECT_EQ(count(u"SELECT COUNT(*) FROM Vyjezdy"_s), 0);
-    EXPECT_EQ(count(u"SELECT COUNT(*) FROM Vykony WHERE IDV = ?"_s, {trip}), 2);
+    EXPECT_EQ(count(u"SELECT COUNT(*) FROM Vykony WHERE IDV = ?"_s, {trip}), 3);
 }
 
 TEST_P(TripRulesTest, ChangingTheCircuitOfATripPostsItsWorkRows)

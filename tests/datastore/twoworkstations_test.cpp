@@ -23,9 +23,7 @@ protected:
         RulesTest::SetUp();
         if (!ready())
             return;
-        insert(u"Sluzba"_s, {u"DS"_s, u"Zaznam"_s, u"ZDne"_s, u"OdHod"_s},
-               {u"10"_s, 1, DateTime::fromDate(QDate(2008, 12, 14)), DateTime::fromTime(QTime(6, 0))});
-        shiftId = scalar(u"SELECT ID FROM Sluzba"_s).toLongLong();
+        shiftId = insertShift(u"10"_s, 1, QDate(2008, 12, 14), QTime(6, 0));
         otherSession.LoginUser = u"Svoboda"_s;
         otherSession.LoginKod = u"3"_s;
         otherSession.LoginDS = u"10"_s;
@@ -68,7 +66,8 @@ TEST_P(TwoWorkstationsTest, TwoShiftsCreatedAtOnceInOneCentreStoreOneAndRefuseTh
         theirs.append();
     };
 
-    EXPECT_THROW(mine.append(), dataset::Error);
+    // The operator reads the Czech message only; the engine's text goes to the log.
+    EXPECT_THROW(mine.append(), dataset::Abort);
 
     EXPECT_EQ(op.messages, QStringList{StoreFailed});
     EXPECT_TRUE(otherOp.messages.isEmpty());
@@ -133,7 +132,7 @@ TEST_P(TwoWorkstationsTest, ADutyChangedMeanwhileShowsTheThreeLineMessage)
     mine.fieldByName(u"Do"_s).setValue(DateTime::fromTime(QTime(14, 0)));
     mine.post();
     theirs.fieldByName(u"Do"_s).setValue(DateTime::fromTime(QTime(18, 0)));
-    EXPECT_THROW(theirs.post(), dataset::Error);
+    EXPECT_THROW(theirs.post(), dataset::Abort);
     EXPECT_EQ(otherOp.messages, QStringList{StoreFailed});
     EXPECT_TRUE(op.messages.isEmpty());
     EXPECT_EQ(theirs.state(), dataset::DatasetState::Edit);

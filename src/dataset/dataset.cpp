@@ -167,7 +167,7 @@ void Dataset::setWhere(const QString &conditionText)
 
 void Dataset::setWhere(const Condition &condition)
 {
-    requireClosed("podmínka");
+    requireClosed("podmínku");
     where_ = condition;
 }
 

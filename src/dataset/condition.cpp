@@ -417,14 +417,16 @@ private:
     SqlText &out_;
 };
 
-void collectFieldNames(const Node &node, QStringList &names)
+// The fields of the tree, each once: by their unqualified name or as
+// written.
+void collectFields(const Node &node, QStringList &names, QString Operand::*part)
 {
     for (const Operand *operand : {&node.left, &node.right}) {
-        if (operand->kind == Operand::Kind::Field && !names.contains(operand->name, Qt::CaseInsensitive))
-            names << operand->name;
+        if (operand->kind == Operand::Kind::Field && !names.contains(operand->*part, Qt::CaseInsensitive))
+            names << operand->*part;
     }
     for (const auto &child : node.children)
-        collectFieldNames(*child, names);
+        collectFields(*child, names, part);
 }
 
 } // namespace
@@ -463,8 +465,28 @@ QStringList Condition::fieldNames() const
 {
     QStringList names;
     if (root_)
-        collectFieldNames(*root_, names);
+        collectFields(*root_, names, &Operand::name);
     return names;
+}
+
+QStringList Condition::fieldReferences() const
+{
+    QStringList names;
+    if (root_)
+        collectFields(*root_, names, &Operand::text);
+    return names;
+}
+
+QString Condition::unknownFieldMessage(const QString &field) const
+{
+    return QStringLiteral("Neznámé pole „%1“ v podmínce „%2“.").arg(field, condition::shortened(text_));
+}
+
+void Condition::requireKnownFields(const std::function<bool(const QString &name)> &isKnown) const
+{
+    for (const QString &name : fieldNames())
+        if (!isKnown(name))
+            throw Error(unknownFieldMessage(name));
 }
 
 std::optional<int> compareValues(const QVariant &left, const QVariant &right)

@@ -48,6 +48,15 @@ public:
 
     // Names of the fields the condition reads, unqualified, each once.
     QStringList fieldNames() const;
+    // The fields as written (qualified, bracketed), each once.
+    QStringList fieldReferences() const;
+
+    // „Neznámé pole „Foo“ v podmínce „…“.“ for a field the condition reads
+    // that its data does not have.
+    QString unknownFieldMessage(const QString &field) const;
+    // Throws dataset::Error with that message for the first field the
+    // condition reads that isKnown refuses.
+    void requireKnownFields(const std::function<bool(const QString &name)> &isKnown) const;
 
 private:
     QString text_;

@@ -26,12 +26,12 @@ struct Token {
 
 [[noreturn]] void fail(const QString &text, const QString &what)
 {
-    throw Error(QStringLiteral("Chybný filtr „%1“: %2.").arg(text, what));
+    throw Error(QStringLiteral("Chybný filtr „%1“: %2.").arg(shortened(text), what));
 }
 
 QString quoted(const QString &text)
 {
-    return QStringLiteral("„%1“").arg(text);
+    return QStringLiteral("„%1“").arg(shortened(text));
 }
 
 bool isAsciiDigit(QChar c)
@@ -252,9 +252,9 @@ public:
     }
 
 private:
-    // Deeper nesting than any condition the program builds; keeps the
-    // recursion bounded for any text.
-    static constexpr int MaxDepth = 200;
+    // Deeper nesting than any condition the program builds or a person
+    // writes; keeps the recursion here and in the engines bounded.
+    static constexpr int MaxDepth = 100;
 
     [[noreturn]] void fail(const QString &what) const { condition::fail(text_, what); }
 
@@ -442,6 +442,12 @@ private:
 };
 
 } // namespace
+
+QString shortened(const QString &text)
+{
+    constexpr qsizetype Longest = 200;
+    return text.size() <= Longest ? text : text.left(Longest) + QStringLiteral("…");
+}
 
 std::unique_ptr<Node> parse(const QString &text)
 {

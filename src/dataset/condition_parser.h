@@ -40,6 +40,9 @@ struct Node {
 // quoting the text and the fault. The text must not be blank.
 std::unique_ptr<Node> parse(const QString &text);
 
+// The text as a message quotes it: a long one cut with "…".
+QString shortened(const QString &text);
+
 } // namespace condition
 
 } // namespace dataset

@@ -1,6 +1,7 @@
 #include "connection.h"
 
 #include "error.h"
+#include "sqlscan.h"
 
 #include <QSqlError>
 #include <atomic>
@@ -121,6 +122,10 @@ void Connection::close()
 
 bool Connection::tryExec(QSqlQuery &query, const SqlText &statement) const
 {
+    // Some drivers run every statement of the text: only one ever goes.
+    if (holdsSeveralStatements(statement.sql))
+        throw Error(QStringLiteral("Příkaz pro databázi (%1) obsahuje více příkazů; nic se neprovedlo:\n%2")
+                        .arg(dialect().name(), statement.sql));
     query.setForwardOnly(true);
     // Without values the statement goes as it is: PostgreSQL cannot prepare
     // every statement (CREATE DATABASE, DDL), and nothing needs binding.

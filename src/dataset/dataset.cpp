@@ -166,6 +166,17 @@ void Dataset::setSqlText(const QStringList &lines)
     sqlText_ = lines;
 }
 
+void Dataset::setWhere(const QString &conditionText)
+{
+    setWhere(Condition::parse(conditionText));
+}
+
+void Dataset::setWhere(const Condition &condition)
+{
+    requireClosed("podmínku");
+    where_ = condition;
+}
+
 void Dataset::setFieldDefs(const QList<FieldDef> &defs)
 {
     requireClosed("seznam polí");
@@ -627,16 +638,61 @@ QStringList Dataset::keyFieldNamesForOrder() const
     return {};
 }
 
-SqlText Dataset::queryStatement() const
+SqlText Dataset::queryStatement(const Condition &where) const
 {
-    return bindConditions(sqlText_.join(QLatin1Char('\n')), connection_.dialect());
+    return bindConditions(sqlText_.join(QLatin1Char('\n')), connection_.dialect(), where);
 }
 
 SqlText Dataset::selectStatement() const
 {
+    return selectStatement(where_);
+}
+
+SqlText Dataset::selectStatement(const Condition &where) const
+{
     if (isQuery())
-        return queryStatement();
-    return tableSelect({});
+        return queryStatement(where);
+    return tableSelect(where.isEmpty() ? SqlText{} : where.toSql(connection_.dialect()));
+}
+
+// Reads the rows of the statement. A caller's condition reads fields of the
+// tables: the declared ones are checked before, any other refusal of the
+// engine is looked into after.
+void Dataset::fetchAll()
+{
+    if (!isQuery() && !declared_.isEmpty())
+        where_.requireKnownFields([this](const QString &name) {
+            return std::any_of(declared_.cbegin(), declared_.cend(), [&](const FieldDef &def) {
+                return (def.kind == FieldKind::Data || def.kind == FieldKind::Computed)
+                    && def.name.compare(name, Qt::CaseInsensitive) == 0;
+            });
+        });
+    try {
+        fetch(selectStatement());
+    } catch (const Error &) {
+        requireWhereFields();
+        throw;
+    }
+}
+
+// After the engine refused the statement: runs it once per field of the
+// caller's condition with a condition on that field alone that holds for
+// no row, and names the first field the engine finds no column for.
+void Dataset::requireWhereFields() const
+{
+    for (const QString &field : where_.fieldReferences()) {
+        const Condition probe = Condition::parse(field + QStringLiteral(" IS NULL AND ") + field
+                                                 + QStringLiteral(" IS NOT NULL"));
+        QSqlQuery query(connection_.database());
+        if (!connection_.tryExec(query, selectStatement(probe))
+            && connection_.dialect().namesNoColumn(query.lastError()))
+            throw Error(where_.unknownFieldMessage(field));
+    }
+}
+
+void Dataset::requireFilterFields(const Condition &filter) const
+{
+    filter.requireKnownFields([this](const QString &name) { return fieldIndex(name) >= 0; });
 }
 
 SqlText Dataset::detailStatement(const QVariantList &link) const
@@ -653,7 +709,11 @@ SqlText Dataset::detailStatement(const QVariantList &link) const
     }
     if (isQuery())
         throw Error(QStringLiteral("Datová sada „%1“: dotaz nemůže být podřízen jiné sadě.").arg(name_));
-    return tableSelect(where);
+    if (where_.isEmpty())
+        return tableSelect(where);
+    SqlText both;
+    both.append(QStringLiteral("(")).append(where).append(QStringLiteral(") AND "));
+    return tableSelect(both.append(where_.toSql(dialect)));
 }
 
 void Dataset::open()
@@ -673,8 +733,10 @@ void Dataset::open()
             fetchDetail(currentMasterLink());
         } else {
             defsReady_ = !declared_.isEmpty();
-            fetch(selectStatement());
+            fetchAll();
         }
+        if (filtered_)
+            requireFilterFields(filterCondition_);
     } catch (...) {
         state_ = DatasetState::Inactive;
         rows_.clear();
@@ -833,8 +895,7 @@ bool Dataset::passesFilter(const Row &row) const
     return filterCondition_.matches([&](const QString &name) {
         const int index = fieldIndex(name);
         if (index < 0)
-            throw Error(QStringLiteral("Filtr „%1“ datové sady „%2“ odkazuje na neznámé pole „%3“.")
-                            .arg(filterText_, name_, name));
+            throw Error(filterCondition_.unknownFieldMessage(name));
         return rowValue(row, index);
     });
 }
@@ -907,8 +968,10 @@ void Dataset::afterViewChange(int previousRowId)
 void Dataset::setFilter(const QString &text)
 {
     Condition condition = Condition::parse(text);
-    if (isActive() && filtered_)
+    if (isActive() && filtered_) {
+        requireFilterFields(condition);
         checkBrowseMode();
+    }
     filterText_ = text;
     filterCondition_ = std::move(condition);
     if (isActive() && filtered_) {
@@ -922,8 +985,11 @@ void Dataset::setFiltered(bool on)
 {
     if (on == filtered_)
         return;
-    if (isActive())
+    if (isActive()) {
+        if (on)
+            requireFilterFields(filterCondition_);
         checkBrowseMode();
+    }
     filtered_ = on;
     if (isActive()) {
         const int previous = currentRowId();

@@ -107,6 +107,16 @@ public:
     void setSqlText(const QString &text) { setSqlText(QStringList{text}); }
     const QStringList &sqlText() const { return sqlText_; }
     bool isQuery() const { return !sqlText_.isEmpty(); }
+    // A caller's condition on the rows read (while closed): parsed whole by
+    // the condition language and rendered with bound values into the
+    // statement - the table's select or the query's first top-level WHERE,
+    // joined to that WHERE's own condition by AND. A blank text is no
+    // condition. Throws dataset::Error when the text does not parse; opening
+    // throws „Neznámé pole …“ for a field the condition reads that the data
+    // does not have.
+    void setWhere(const QString &conditionText);
+    void setWhere(const Condition &condition);
+    const Condition &where() const { return where_; }
 
     void setFieldDefs(const QList<FieldDef> &defs);
     void addField(const FieldDef &def);
@@ -254,8 +264,12 @@ private:
     QStringList selectColumns() const;
     QStringList keyFieldNamesForOrder() const;
     SqlText tableSelect(const SqlText &where) const;
-    SqlText queryStatement() const;
+    SqlText queryStatement(const Condition &where) const;
     SqlText selectStatement() const;
+    SqlText selectStatement(const Condition &where) const;
+    void fetchAll();
+    void requireWhereFields() const;
+    void requireFilterFields(const Condition &filter) const;
     SqlText detailStatement(const QVariantList &link) const;
     void fetch(const SqlText &statement);
     Row readRow(const QSqlQuery &query, const QVector<int> &columns);
@@ -314,6 +328,7 @@ private:
     QString name_;
     QString tableName_;
     QStringList sqlText_;
+    Condition where_;
     QList<FieldDef> declared_;
     QList<FieldDef> defs_;
     bool defsReady_ = false;

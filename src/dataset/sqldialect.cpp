@@ -48,7 +48,8 @@ QString bareIdentifier(const QString &part)
         const QChar first = trimmed.front();
         const QChar last = trimmed.back();
         if ((first == QLatin1Char('[') && last == QLatin1Char(']'))
-            || (first == QLatin1Char('"') && last == QLatin1Char('"')))
+            || (first == QLatin1Char('"') && last == QLatin1Char('"'))
+            || (first == QLatin1Char('`') && last == QLatin1Char('`')))
             return trimmed.mid(1, trimmed.size() - 2);
     }
     return trimmed;
@@ -59,6 +60,15 @@ QString doubleQuoted(const QString &name)
     QString escaped = name;
     escaped.replace(QLatin1Char('"'), QLatin1String("\"\""));
     return QLatin1Char('"') + escaped + QLatin1Char('"');
+}
+
+// SQLite reads a double-quoted name that names no column as a text
+// literal; a name in grave accents is always a name.
+QString graveQuoted(const QString &name)
+{
+    QString escaped = name;
+    escaped.replace(QLatin1Char('`'), QLatin1String("``"));
+    return QLatin1Char('`') + escaped + QLatin1Char('`');
 }
 
 QString bracketed(const QString &name)
@@ -106,7 +116,7 @@ QString SqlDialect::quoteIdentifier(const QString &name) const
             continue;
         }
         switch (engine_) {
-        case Engine::SQLite: quoted << doubleQuoted(bare); break;
+        case Engine::SQLite: quoted << graveQuoted(bare); break;
         case Engine::PostgreSQL: quoted << doubleQuoted(bare.toLower()); break;
         case Engine::SqlServer: quoted << bracketed(bare); break;
         }
@@ -250,6 +260,25 @@ WriteFailure SqlDialect::classify(const QSqlError &error) const
     case Engine::SqlServer: return classifySqlServer(error);
     }
     return WriteFailure::Other;
+}
+
+bool SqlDialect::namesNoColumn(const QSqlError &error) const
+{
+    switch (engine_) {
+    case Engine::SQLite:
+        // SQLite's messages are not translated.
+        return error.databaseText().startsWith(QLatin1String("no such column"));
+    case Engine::PostgreSQL:
+        // undefined_column, undefined_table (a qualifier naming no table)
+        return error.nativeErrorCode() == QLatin1String("42703") || error.nativeErrorCode() == QLatin1String("42P01");
+    case Engine::SqlServer:
+        // "Invalid column name", "The multi-part identifier could not be bound"
+        for (const QString &part : error.nativeErrorCode().split(QLatin1Char(';'), Qt::SkipEmptyParts))
+            if (part.trimmed() == QLatin1String("207") || part.trimmed() == QLatin1String("4104"))
+                return true;
+        return false;
+    }
+    return false;
 }
 
 SqlText SqlDialect::generatedColumns(const QString &table) const

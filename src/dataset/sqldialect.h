@@ -31,9 +31,11 @@ public:
     Engine engine() const { return engine_; }
     QString name() const;
 
-    // "Vyjezdy.DS" -> "Vyjezdy"."DS" (SQLite), "vyjezdy"."ds" (PostgreSQL,
-    // whose schema holds folded names), [Vyjezdy].[DS] (SQL Server).
-    // Brackets or quotes already around a part are dropped first.
+    // "Vyjezdy.DS" -> `Vyjezdy`.`DS` (SQLite, where a double-quoted name
+    // that names no column would read as text), "vyjezdy"."ds" (PostgreSQL,
+    // whose schema holds folded names), [Vyjezdy].[DS] (SQL Server). Every
+    // engine refuses a quoted name that names no column. Brackets or quotes
+    // already around a part are dropped first.
     QString quoteIdentifier(const QString &name) const;
 
     // The value as it is bound on this engine: date-times as storage text on
@@ -56,6 +58,10 @@ public:
     QString orderByText(const QString &quotedColumn) const;
 
     WriteFailure classify(const QSqlError &error) const;
+
+    // True when the engine refused a statement for a column or table name
+    // that names nothing (not for an ambiguous one).
+    bool namesNoColumn(const QSqlError &error) const;
 
     // A query returning the names of the generated (computed) columns of a
     // table, one per row.

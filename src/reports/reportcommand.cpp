@@ -3,6 +3,7 @@
 #include "reportcatalogue.h"
 #include "reportrunner.h"
 
+#include "dataset/condition.h"
 #include "dataset/datalink.h"
 #include "dataset/error.h"
 #include "datastore/datamodule.h"
@@ -62,8 +63,8 @@ bool parse(QStringList args, Options &o, QTextStream &err)
 }
 
 // The report query as its print command fills it: the joined statement,
-// the condition and the command's order.
-void fillQuery(dataset::Dataset &query, const ReportEntry &entry, const QString &where)
+// the condition (bound by the dataset, never pasted) and the command's order.
+void fillQuery(dataset::Dataset &query, const ReportEntry &entry, const dataset::Condition &where)
 {
     QStringList lines;
     for (const QString &line : query.sqlText()) {
@@ -71,19 +72,18 @@ void fillQuery(dataset::Dataset &query, const ReportEntry &entry, const QString 
         if (head != QLatin1String("WHERE") && head != QLatin1String("ORDER"))
             lines << line;
     }
-    if (!where.isEmpty())
-        lines << QStringLiteral("WHERE (%1)").arg(where);
     if (!entry.order.isEmpty())
         lines << entry.order;
     query.close();
     query.setSqlText(lines);
+    query.setWhere(where);
     query.open();
 }
 
 // A table as the overview or list window would print it: the whole table
 // (detached from the shift unless the diary prints the shift's rows),
 // narrowed by the condition.
-void narrowTable(dataset::Dataset &table, const ReportEntry &entry, const QString &where)
+void narrowTable(dataset::Dataset &table, const ReportEntry &entry, const dataset::Condition &where)
 {
     if (!entry.ofCurrentShift && table.masterSource()) {
         table.close();
@@ -91,13 +91,13 @@ void narrowTable(dataset::Dataset &table, const ReportEntry &entry, const QStrin
         table.open();
     }
     if (!where.isEmpty()) {
-        table.setFilter(where);
+        table.setFilter(where.text());
         table.setFiltered(true);
     }
     table.first();
 }
 
-void bindMainData(datastore::SQLDM1 &dm, const ReportEntry &entry, const QString &where)
+void bindMainData(datastore::SQLDM1 &dm, const ReportEntry &entry, const dataset::Condition &where)
 {
     dataset::Dataset *main = entry.mainData.isEmpty() ? nullptr : dm.dataset(entry.mainData);
     if (!main)
@@ -124,17 +124,18 @@ int runReportCommand(const QStringList &args, QTextStream &out, QTextStream &err
     if (!parse(args, o, err))
         return 2;
     const QString folder = QCoreApplication::applicationDirPath();
-    const QString dataLink = o.dataLink.isEmpty() ? dataset::ConnectionResolver::dataLinkPath(folder)
-                                                                + QLatin1String(dataset::ConnectionResolver::FileName)
-                                                  : o.dataLink;
+    const QString dataLink = o.dataLink.isEmpty() ? dataset::ConnectionResolver::dataLinkPath(folder) : o.dataLink;
     try {
+        // The condition is read whole before anything opens: a blank one is
+        // none, anything the condition language refuses stops here.
+        const dataset::Condition where = dataset::Condition::parse(o.where);
         datastore::Session session;
         session.LoginUser = QLatin1String(datastore::Seed::AdminName);
         datastore::SQLDM1 dm(session);
         dm.create(dataset::DataLink::readFile(dataLink));
         selectOwnRow(dm);
         if (const std::optional<ReportEntry> entry = ReportCatalogue::find(o.number))
-            bindMainData(dm, *entry, o.where);
+            bindMainData(dm, *entry, where);
         ReportRunner runner(dm, folder);
         const ReportRunner::Result result = runner.prepare(o.number);
         for (const QString &warning : result.warnings)

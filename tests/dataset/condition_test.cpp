@@ -1,11 +1,15 @@
 #include "dataset/condition.h"
+#include "dataset/dataset.h"
 #include "dataset/datetime.h"
 #include "dataset/error.h"
+#include "hostileconditions.h"
+#include "testdb.h"
 
 #include <gtest/gtest.h>
 
 #include <QHash>
 #include <QPoint>
+#include <functional>
 #include <ostream>
 #include <utility>
 #include <vector>
@@ -518,49 +522,49 @@ TEST(ConditionSql, RendersEveryLiteralAsABoundParameter)
 {
     const SqlCase cases[] = {
         {"DS='10'",
-         {R"(("DS" = ?))", {"text:10"}},
+         {R"((`DS` = ?))", {"text:10"}},
          {R"(("ds" = ?))", {"text:10"}},
          {"([DS] = ?)", {"text:10"}}},
         {"DISP=True and DS='05'",
-         {R"((("DISP" = ?) AND ("DS" = ?)))", {"number:1", "text:05"}},
+         {R"(((`DISP` = ?) AND (`DS` = ?)))", {"number:1", "text:05"}},
          {R"((("disp" = ?) AND ("ds" = ?)))", {"bool:true", "text:05"}},
          {"(([DISP] = ?) AND ([DS] = ?))", {"bool:true", "text:05"}}},
         {"(Datum>='1.12.2008 6:00:00') AND (DS<>10)",
-         {R"((("Datum" >= ?) AND ("DS" <> ?)))", {"text:2008-12-01 06:00:00.000", "text:10"}},
+         {R"(((`Datum` >= ?) AND (`DS` <> ?)))", {"text:2008-12-01 06:00:00.000", "text:10"}},
          {R"((("datum" >= ?) AND ("ds" <> ?)))", {"text:2008-12-01 06:00:00.000", "text:10"}},
          {"(([Datum] >= ?) AND ([DS] <> ?))", {"datetime:2008-12-01T06:00:00.000Z", "number:10"}}},
         {"((Vyjezdy.zaznam=5) AND (Vyjezdy.DS=10) AND (  Vykony.cSilnice>0) )",
-         {R"((("Vyjezdy"."zaznam" = ?) AND ("Vyjezdy"."DS" = ?) AND ("Vykony"."cSilnice" > ?)))",
+         {R"(((`Vyjezdy`.`zaznam` = ?) AND (`Vyjezdy`.`DS` = ?) AND (`Vykony`.`cSilnice` > ?)))",
           {"text:5", "text:10", "text:0"}},
          {R"((("vyjezdy"."zaznam" = ?) AND ("vyjezdy"."ds" = ?) AND ("vykony"."csilnice" > ?)))",
           {"text:5", "text:10", "text:0"}},
          {"(([Vyjezdy].[zaznam] = ?) AND ([Vyjezdy].[DS] = ?) AND ([Vykony].[cSilnice] > ?))",
           {"number:5", "number:10", "number:0"}}},
         {"Userr='O''Brien' or not [Datum] is null",
-         {R"((("Userr" = ?) OR (NOT ("Datum" IS NULL))))", {"text:O'Brien"}},
+         {R"(((`Userr` = ?) OR (NOT (`Datum` IS NULL))))", {"text:O'Brien"}},
          {R"((("userr" = ?) OR (NOT ("datum" IS NULL))))", {"text:O'Brien"}},
          {"(([Userr] = ?) OR (NOT ([Datum] IS NULL)))", {"text:O'Brien"}}},
         {"Userr='x'' OR ''1''=''1'",
-         {R"(("Userr" = ?))", {"text:x' OR '1'='1"}},
+         {R"((`Userr` = ?))", {"text:x' OR '1'='1"}},
          {R"(("userr" = ?))", {"text:x' OR '1'='1"}},
          {"([Userr] = ?)", {"text:x' OR '1'='1"}}},
         {"DS=05 OR DS IS NOT NULL AND ID=-17.5",
-         {R"((("DS" = ?) OR (("DS" IS NOT NULL) AND ("ID" = ?))))", {"text:05", "text:-17.5"}},
+         {R"(((`DS` = ?) OR ((`DS` IS NOT NULL) AND (`ID` = ?))))", {"text:05", "text:-17.5"}},
          {R"((("ds" = ?) OR (("ds" IS NOT NULL) AND ("id" = ?))))", {"text:05", "text:-17.5"}},
          {"(([DS] = ?) OR (([DS] IS NOT NULL) AND ([ID] = ?)))", {"number:5", "number:-17.5"}}},
         {"NOT (DS='05' OR DS='10') AND Datum<'6:00'",
-         {R"(((NOT (("DS" = ?) OR ("DS" = ?))) AND ("Datum" < ?)))",
+         {R"(((NOT ((`DS` = ?) OR (`DS` = ?))) AND (`Datum` < ?)))",
           {"text:05", "text:10", "text:1899-12-30 06:00:00.000"}},
          {R"(((NOT (("ds" = ?) OR ("ds" = ?))) AND ("datum" < ?)))",
           {"text:05", "text:10", "text:1899-12-30 06:00:00.000"}},
          {"((NOT (([DS] = ?) OR ([DS] = ?))) AND ([Datum] < ?))",
           {"text:05", "text:10", "datetime:1899-12-30T06:00:00.000Z"}}},
         {"[Vyjezdy].[DS] != \"DSP\" AND DS = NULL",
-         {R"((("Vyjezdy"."DS" <> "DSP") AND ("DS" = NULL)))", {}},
+         {R"(((`Vyjezdy`.`DS` <> `DSP`) AND (`DS` = NULL)))", {}},
          {R"((("vyjezdy"."ds" <> "dsp") AND ("ds" = NULL)))", {}},
          {"(([Vyjezdy].[DS] <> [DSP]) AND ([DS] = NULL))", {}}},
         {"Poznámka='č' AND DISP=false",
-         {R"((("Poznámka" = ?) AND ("DISP" = ?)))", {"text:č", "number:0"}},
+         {R"(((`Poznámka` = ?) AND (`DISP` = ?)))", {"text:č", "number:0"}},
          {R"((("poznámka" = ?) AND ("disp" = ?)))", {"text:č", "bool:false"}},
          {"(([Poznámka] = ?) AND ([DISP] = ?))", {"text:č", "bool:false"}}},
         {"", {"1=1", {}}, {"1=1", {}}, {"1=1", {}}},
@@ -571,5 +575,179 @@ TEST(ConditionSql, RendersEveryLiteralAsABoundParameter)
         checkRendering(c.text, Engine::SqlServer, c.sqlServer);
     }
 }
+
+} // namespace
+
+// ---------------------------------------------------------------------------
+// Hostile conditions on every path that takes one, on both engines: the
+// dataset filter, a table's and a query's WHERE given as a condition, and
+// a statement the program wrote around a pasted text. None changes data or
+// reads another table; each is refused in Czech or reads as plain data.
+
+namespace {
+
+using testing_support::HostileCondition;
+using testing_support::TestDatabase;
+
+class HostileConditionPaths : public ::testing::TestWithParam<Engine> {
+protected:
+    void SetUp() override
+    {
+        db_ = std::make_unique<TestDatabase>(GetParam());
+        DENIK_SKIP_UNLESS_AVAILABLE(*db_);
+        db_->execute({QStringLiteral("CREATE TABLE Vyjezdy (ID integer PRIMARY KEY, DS varchar(2), Userr varchar(20))"),
+                      QStringLiteral("CREATE TABLE Vykony (ID integer PRIMARY KEY, IDV integer, cSilnice integer)"),
+                      QStringLiteral("CREATE TABLE PASS (userr varchar(20), heslo varchar(60))"),
+                      QStringLiteral("INSERT INTO Vyjezdy VALUES (1, '10', 'Novák'), (2, '05', 'O''Brien')"),
+                      QStringLiteral("INSERT INTO Vykony VALUES (1, 1, 3), (2, 2, 0)"),
+                      QStringLiteral("INSERT INTO PASS VALUES ('Admin', 'tajne-heslo')")});
+        connection_ = db_->connect();
+    }
+
+    QString tables() const
+    {
+        QStringList counts;
+        for (const char *table : {"Vyjezdy", "Vykony", "PASS"})
+            counts << QString::fromLatin1(table) + QLatin1Char('=')
+                    + testing_support::scalar(*connection_, QStringLiteral("SELECT COUNT(*) FROM %1")
+                                                                .arg(QLatin1String(table)))
+                          .toString();
+        return counts.join(QLatin1Char(' '));
+    }
+
+    // Opens the dataset as the path sets it up; the Czech refusal, or empty
+    // when it opened. No row it shows holds another table's values.
+    static QString outcome(const std::function<void(dataset::Dataset &)> &setUp, dataset::Dataset &data)
+    {
+        try {
+            setUp(data);
+        } catch (const dataset::Error &e) {
+            return e.message();
+        }
+        EXPECT_TRUE(data.isActive());
+        for (data.first(); !data.eof(); data.next())
+            for (int i = 0; i < data.fieldCount(); ++i)
+                EXPECT_NE(data.field(i).value().toString(), QStringLiteral("tajne-heslo"));
+        return {};
+    }
+
+    // Strict: each condition is refused with its Czech message quoting only
+    // the condition, or shows no row. Otherwise it is only held to changing
+    // nothing and reading no other table.
+    void checkPath(const char *path, const std::function<void(dataset::Dataset &, const QString &)> &setUp,
+                   bool strict = true)
+    {
+        const QString before = tables();
+        for (const HostileCondition &c : testing_support::hostileConditions()) {
+            SCOPED_TRACE(std::string(path) + ": " + c.text.left(80).toStdString());
+            dataset::Dataset data(*connection_, QStringLiteral("Data"));
+            const QString message = outcome([&](dataset::Dataset &d) { setUp(d, c.text); }, data);
+            EXPECT_EQ(tables(), before);
+            if (!strict)
+                continue;
+            if (c.refusal.isEmpty()) {
+                EXPECT_TRUE(message.isEmpty()) << message.toStdString();
+                EXPECT_EQ(data.recordCount(), 0);
+            } else {
+                EXPECT_TRUE(message.startsWith(c.refusal)) << message.toStdString();
+                EXPECT_TRUE(message.contains(QStringLiteral("„") + c.text.left(200))) << message.toStdString();
+                EXPECT_FALSE(message.contains(QLatin1String("ORDER BY Vyjezdy.ID"))) << message.toStdString();
+            }
+        }
+    }
+
+    std::unique_ptr<TestDatabase> db_;
+    std::unique_ptr<dataset::Connection> connection_;
+};
+
+const QStringList JoinedTrips = {QStringLiteral("SELECT Vyjezdy.ID, Vyjezdy.DS, Vyjezdy.Userr"),
+                                 QStringLiteral("FROM Vyjezdy LEFT OUTER JOIN Vykony ON Vyjezdy.ID = Vykony.IDV"),
+                                 QStringLiteral("ORDER BY Vyjezdy.ID")};
+
+TEST_P(HostileConditionPaths, DatasetFilter)
+{
+    checkPath("filter", [](dataset::Dataset &data, const QString &text) {
+        data.setTableName(QStringLiteral("Vyjezdy"));
+        data.open();
+        data.setFilter(text);
+        data.setFiltered(true);
+    });
+}
+
+TEST_P(HostileConditionPaths, TableWhere)
+{
+    checkPath("table", [](dataset::Dataset &data, const QString &text) {
+        data.setTableName(QStringLiteral("Vyjezdy"));
+        data.setWhere(text);
+        data.open();
+    });
+    checkPath("declared table", [](dataset::Dataset &data, const QString &text) {
+        data.setTableName(QStringLiteral("Vyjezdy"));
+        data.setFieldDefs({dataset::FieldDef::integer(QStringLiteral("ID")),
+                           dataset::FieldDef::text(QStringLiteral("DS"), 2),
+                           dataset::FieldDef::text(QStringLiteral("Userr"), 20)});
+        data.setWhere(text);
+        data.open();
+    });
+}
+
+TEST_P(HostileConditionPaths, QueryWhere)
+{
+    checkPath("query", [](dataset::Dataset &data, const QString &text) {
+        data.setSqlText(JoinedTrips);
+        data.setWhere(text);
+        data.open();
+    });
+}
+
+// A statement the program wrote with a text pasted as its WHERE: the
+// statement is read whole too, so nothing but one select with its condition
+// runs. (A pasted text may still widen the condition - ") OR (1=1" - which
+// is why a caller's condition goes in as a condition.)
+TEST_P(HostileConditionPaths, PastedIntoAStatement)
+{
+    checkPath(
+        "pasted",
+        [](dataset::Dataset &data, const QString &text) {
+            data.setSqlText({JoinedTrips[0], JoinedTrips[1], QStringLiteral("WHERE (%1)").arg(text), JoinedTrips[2]});
+            data.open();
+        },
+        false);
+}
+
+// A misspelt field is an error naming it, never a text compared with the
+// values: the condition on a known field still selects its rows.
+TEST_P(HostileConditionPaths, KnownFieldsSelectTheirRows)
+{
+    dataset::Dataset query(*connection_, QStringLiteral("Query"));
+    query.setSqlText(JoinedTrips);
+    query.setWhere(QStringLiteral("Vykony.cSilnice>0 AND Vyjezdy.Userr='Novák'"));
+    query.open();
+    EXPECT_EQ(query.recordCount(), 1);
+    EXPECT_EQ(query.fieldByName(QStringLiteral("ID")).value().toInt(), 1);
+
+    dataset::Dataset table(*connection_, QStringLiteral("Table"));
+    table.setTableName(QStringLiteral("Vyjezdy"));
+    table.setWhere(QStringLiteral("Userr='O''Brien'"));
+    table.open();
+    EXPECT_EQ(table.recordCount(), 1);
+    EXPECT_EQ(table.fieldByName(QStringLiteral("ID")).value().toInt(), 2);
+
+    dataset::Dataset misspelt(*connection_, QStringLiteral("Misspelt"));
+    misspelt.setSqlText(JoinedTrips);
+    misspelt.setWhere(QStringLiteral("Vyjezdy.DS='10' AND Vykony.cSilnicee>0"));
+    try {
+        misspelt.open();
+        ADD_FAILURE() << "opened";
+    } catch (const dataset::Error &e) {
+        EXPECT_EQ(e.message(), QStringLiteral("Neznámé pole „Vykony.cSilnicee“ v podmínce "
+                                              "„Vyjezdy.DS='10' AND Vykony.cSilnicee>0“."));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Engines, HostileConditionPaths, ::testing::Values(Engine::SQLite, Engine::PostgreSQL),
+                         [](const ::testing::TestParamInfo<Engine> &info) {
+                             return testing_support::engineName(info.param).toStdString();
+                         });
 
 } // namespace

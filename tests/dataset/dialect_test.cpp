@@ -41,13 +41,17 @@ TEST(SqlDialectText, QuotesIdentifiersPerEngine)
         const char *postgres;
         const char *sqlServer;
     } cases[] = {
-        {"Vyjezdy.DS", "\"Vyjezdy\".\"DS\"", "\"vyjezdy\".\"ds\"", "[Vyjezdy].[DS]"},
-        {"[Datum]", "\"Datum\"", "\"datum\"", "[Datum]"},
-        {"\"Do\"", "\"Do\"", "\"do\"", "[Do]"},
-        {"[Vyjezdy].\"Od\"", "\"Vyjezdy\".\"Od\"", "\"vyjezdy\".\"od\"", "[Vyjezdy].[Od]"},
-        {"odd]na\"me", "\"odd]na\"\"me\"", "\"odd]na\"\"me\"", "[odd]]na\"me]"},
+        // SQLite quotes with grave accents: a double-quoted name that names
+        // no column would read there as a text.
+        {"Vyjezdy.DS", "`Vyjezdy`.`DS`", "\"vyjezdy\".\"ds\"", "[Vyjezdy].[DS]"},
+        {"[Datum]", "`Datum`", "\"datum\"", "[Datum]"},
+        {"\"Do\"", "`Do`", "\"do\"", "[Do]"},
+        {"`Do`", "`Do`", "\"do\"", "[Do]"},
+        {"[Vyjezdy].\"Od\"", "`Vyjezdy`.`Od`", "\"vyjezdy\".\"od\"", "[Vyjezdy].[Od]"},
+        {"odd]na\"me", "`odd]na\"me`", "\"odd]na\"\"me\"", "[odd]]na\"me]"},
+        {"odd`name", "`odd``name`", "\"odd`name\"", "[odd`name]"},
         {"*", "*", "*", "*"},
-        {"Vyjezdy.*", "\"Vyjezdy\".*", "\"vyjezdy\".*", "[Vyjezdy].*"},
+        {"Vyjezdy.*", "`Vyjezdy`.*", "\"vyjezdy\".*", "[Vyjezdy].*"},
     };
     for (const auto &c : cases) {
         const QString name = QString::fromUtf8(c.name);
@@ -79,7 +83,7 @@ TEST(SqlDialectText, InsertsWithAndWithoutReturnedKey)
     EXPECT_EQ(sqlServer.insert(QStringLiteral("Nastav"), {}), QStringLiteral("INSERT INTO [Nastav] DEFAULT VALUES"));
 
     EXPECT_EQ(sqlite.insertReturning(vyjezdy, tripColumns, id),
-              QStringLiteral("INSERT INTO \"Vyjezdy\" (\"DS\", \"Od\", \"Do\") VALUES (?, ?, ?) RETURNING \"ID\""));
+              QStringLiteral("INSERT INTO `Vyjezdy` (`DS`, `Od`, `Do`) VALUES (?, ?, ?) RETURNING `ID`"));
     EXPECT_EQ(postgres.insertReturning(vyjezdy, {}, id),
               QStringLiteral("INSERT INTO \"vyjezdy\" DEFAULT VALUES RETURNING \"id\""));
     EXPECT_EQ(postgres.insert(QStringLiteral("Material"), {QStringLiteral("MAT")}),

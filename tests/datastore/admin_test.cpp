@@ -1,4 +1,5 @@
 #include "dataset/fixtures.h"
+#include "dataset/testdatalink.h"
 #include "dataset/testdb.h"
 
 #include <QDir>
@@ -31,16 +32,7 @@ protected:
         connection_ = db_->connect();
     }
 
-    QString initString() const
-    {
-        const dataset::ConnectionInfo &info = db_->info();
-        if (GetParam() == Engine::SQLite)
-            return QStringLiteral("Provider=SQLite;Data Source=%1").arg(info.dataSource);
-        return QStringLiteral("Provider=PostgreSQL;Data Source=%1:%2;Initial Catalog=%3;User ID=%4")
-            .arg(info.dataSource)
-            .arg(info.port)
-            .arg(info.database, info.user);
-    }
+    QString initString() const { return testing_support::initStringOf(*db_, GetParam()); }
 
     static void writeDataLink(const QString &path, const QString &initString)
     {
@@ -195,6 +187,26 @@ TEST_P(AdminTest, GenerateAddsASeasonWithLinkedWorkRows)
     EXPECT_EQ(admin({QStringLiteral("check")}).exitCode, 0);
 }
 
+// The report's condition is the user's: a misspelt field is an error that
+// names it, on a query report and on a table report.
+TEST_P(AdminTest, ReportConditionNamesAnUnknownField)
+{
+    ASSERT_EQ(admin({QStringLiteral("demo")}).exitCode, 0);
+    const QString pdf = dir_.filePath(QStringLiteral("sestava.pdf"));
+    const QStringList reports{QStringLiteral("19"), QStringLiteral("2")};
+    for (const QString &report : reports) {
+        for (const QString &where : {QStringLiteral("Foo<>1"), QStringLiteral("Foo=1")}) {
+            SCOPED_TRACE(qPrintable(report + QLatin1Char(' ') + where));
+            const AdminRun run = admin({QStringLiteral("report"), report, QStringLiteral("--pdf"), pdf,
+                                        QStringLiteral("--where"), where});
+            EXPECT_EQ(run.exitCode, 1);
+            EXPECT_TRUE(run.err.contains(QStringLiteral("Neznámé pole „Foo“ v podmínce „%1“.").arg(where)))
+                << qPrintable(run.err);
+            EXPECT_FALSE(QFile::exists(pdf));
+        }
+    }
+}
+
 DENIK_ON_BOTH_ENGINES(AdminTest);
 
 TEST(AdminUsageTest, HelpUsageErrorsAndAMissingDataLink)
@@ -222,4 +234,20 @@ TEST(AdminUsageTest, HelpUsageErrorsAndAMissingDataLink)
         EXPECT_EQ(process.exitCode(), c.exitCode) << qPrintable(c.arguments.join(' '));
         EXPECT_TRUE(output.contains(QString::fromUtf8(c.says))) << qPrintable(output);
     }
+}
+
+// Without --udl the report looks for the data-link file beside the program.
+TEST(AdminUsageTest, ReportLooksForTheDataLinkBesideTheProgram)
+{
+    QTemporaryDir dir;
+    QProcess process;
+    process.start(QStringLiteral(DENIK_BIN_DIR "/denik-admin"),
+                  {QStringLiteral("report"), QStringLiteral("1"), QStringLiteral("--pdf"),
+                   dir.filePath(QStringLiteral("sestava.pdf"))});
+    ASSERT_TRUE(process.waitForFinished(30000));
+    const QString output = QString::fromUtf8(process.readAllStandardOutput() + process.readAllStandardError());
+    EXPECT_EQ(process.exitCode(), 1);
+    const QString expected = QDir(QStringLiteral(DENIK_BIN_DIR)).filePath(QStringLiteral("Ledan2008.UDL"));
+    EXPECT_TRUE(output.contains(expected)) << qPrintable(output);
+    EXPECT_FALSE(output.contains(QStringLiteral("UDLLedan"))) << qPrintable(output);
 }

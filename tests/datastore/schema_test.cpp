@@ -344,6 +344,33 @@ TEST_P(SchemaTest, ComputedColumnsFollowTheirRules)
     }
 }
 
+// Only a whole number above zero is a class I road; every engine reads the
+// code alike.
+TEST_P(SchemaTest, RoadClassIsIOnlyForAWholeNumberAboveZero)
+{
+    struct Case {
+        QVariant code;
+        const char *trida;
+    };
+    const Case cases[] = {
+        {QStringLiteral("1"), "I."},         {QStringLiteral("12"), "I."},  {QStringLiteral(" 1"), "I."},
+        {QStringLiteral("1 "), "I."},        {QStringLiteral("+1"), "I."},  {QStringLiteral("01"), "I."},
+        {QStringLiteral("0"), "II.-III."},   {QStringLiteral("-1"), "II.-III."},
+        {QStringLiteral("1a"), "II.-III."},  {QStringLiteral("1."), "II.-III."},
+        {QStringLiteral("1+"), "II.-III."},  {QStringLiteral(""), "II.-III."},
+        {QStringLiteral(" "), "II.-III."},   {QStringLiteral("I"), "II.-III."},
+        {QStringLiteral("+"), "II.-III."},   {QVariant(QMetaType::fromType<QString>()), "II.-III."},
+    };
+    for (const Case &c : cases) {
+        const QVariant id = insert(QStringLiteral("Vykony"), {"cSilnice"}, {c.code});
+        const QString expected = QString::fromLatin1(c.trida);
+        SCOPED_TRACE("cSilnice = " + (c.code.isNull() ? std::string("NULL") : "'" + c.code.toString().toStdString() + "'"));
+        EXPECT_EQ(value(QStringLiteral("Vykony"), QStringLiteral("Trida"), id).toString().trimmed(), expected);
+        EXPECT_EQ(value(QStringLiteral("Vykony"), QStringLiteral("TridaC"), id).toInt(),
+                  expected == QLatin1String("I.") ? 1 : 2);
+    }
+}
+
 TEST_P(SchemaTest, WritingAComputedColumnIsRefused)
 {
     const QVariant shift = insert(QStringLiteral("Sluzba"), {"DS", "Zaznam", "ZDne", "OdHod"},

@@ -162,9 +162,9 @@ TEST_P(WorkstationProcessesTest, ANewShiftShowsTheWorkstationItsOwnRow)
         for (const QString &line : worker.shown) {
             const QStringList parts = line.split(u' ');
             ASSERT_EQ(parts.size(), 2) << qPrintable(line);
-            EXPECT_EQ(parts[1], worker.user) << "shown the shift " << qPrintable(parts[0]);
-            EXPECT_EQ(scalar(u"SELECT sUser FROM Sluzba WHERE ID = ?"_s, {parts[0].toLongLong()}).toString(),
-                      worker.user);
+            EXPECT_EQ(parts[1].toStdString(), worker.user.toStdString()) << "shown the shift " << qPrintable(parts[0]);
+            EXPECT_EQ(scalar(u"SELECT sUser FROM Sluzba WHERE ID = ?"_s, {parts[0].toLongLong()}).toString().toStdString(),
+                      worker.user.toStdString());
         }
         const QString shownToOperator = worker.messages.join(u" | "_s);
         for (const char *engineWords : {"duplicate", "constraint", "UNIQUE"})

@@ -76,7 +76,11 @@ QString step(datastore::SQLDM1 &dm, const QString &mode, const QString &user, in
         work.append();
         work.fieldByName(QStringLiteral("km")).setValue(i + 1);
         work.post();
-        return QStringLiteral("stored ") + work.fieldByName(QStringLiteral("ID")).asString();
+        const QString stored = QStringLiteral("stored ") + work.fieldByName(QStringLiteral("ID")).asString();
+        // The dispatcher moves on: whatever the rules left of the trip is posted.
+        if (trips.isEditing())
+            trips.post();
+        return stored;
     }
     dataset::Dataset &shifts = *dm.SluzbaTable;
     shifts.append();

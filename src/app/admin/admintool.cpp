@@ -7,6 +7,7 @@
 
 #include "dataset/datalink.h"
 #include "dataset/error.h"
+#include "dataset/transaction.h"
 
 #include <QCoreApplication>
 #include <QDate>
@@ -151,17 +152,12 @@ int AdminTool::init(dataset::Connection &connection)
     case Schema::State::Empty:
         break;
     }
-    connection.begin();
-    try {
-        // One transaction: the schema and its seed rows appear together.
-        for (const QString &statement : Schema::statements(connection.engine()))
-            connection.exec(statement);
-        datastore::Seed(connection).insert(datastore::Seed::seasonYear(QDate::currentDate()));
-        connection.commit();
-    } catch (...) {
-        connection.rollback();
-        throw;
-    }
+    // One transaction: the schema and its seed rows appear together.
+    dataset::Transaction transaction(connection);
+    for (const QString &statement : Schema::statements(connection.engine()))
+        connection.exec(statement);
+    datastore::Seed(connection).insert(datastore::Seed::seasonYear(QDate::currentDate()));
+    transaction.commit();
     out_ << QStringLiteral("Schéma deníku vytvořeno (%1 tabulek) a naplněno výchozími řádky: nastavení, "
                            "údaje podniku, účet %2 (úroveň %3, heslo %4), materiály 1-7.\n")
                 .arg(Schema::tables(connection.engine()).size())

@@ -10,6 +10,8 @@
 #include <algorithm>
 #include <atomic>
 #include <libpq-fe.h>
+#include <sql.h>
+#include <sqlext.h>
 #include <sqlite3.h>
 
 namespace dataset {
@@ -94,6 +96,19 @@ bool disableDoubleQuotedStrings(const QSqlDatabase &db)
     sqlite3 *handle = nativeHandle<sqlite3>(db, {"sqlite3*"});
     return handle && sqlite3_db_config(handle, SQLITE_DBCONFIG_DQS_DML, 0, nullptr) == SQLITE_OK
         && sqlite3_db_config(handle, SQLITE_DBCONFIG_DQS_DDL, 0, nullptr) == SQLITE_OK;
+}
+
+// SQL Server has no server-side limit on a statement: the ODBC query
+// timeout set on the connection is the default of every statement the
+// driver allocates on it. A driver that does not take it at connection
+// level keeps its own default (none); that is not worth refusing the
+// connection for.
+void limitSqlServerStatements(const QSqlDatabase &db, int seconds)
+{
+    void *connection = nativeHandle<void>(db, {"void*", "SQLHANDLE"});
+    if (connection)
+        SQLSetConnectAttr(static_cast<SQLHDBC>(connection), SQL_ATTR_QUERY_TIMEOUT,
+                          reinterpret_cast<SQLPOINTER>(static_cast<SQLULEN>(seconds)), SQL_IS_UINTEGER);
 }
 
 QString missingDatabase(const ConnectionInfo &info)
@@ -211,6 +226,7 @@ void Connection::configureOpened()
         exec(QStringLiteral("SET statement_timeout = %1").arg(StatementTimeoutSeconds * 1000));
         break;
     case Engine::SqlServer:
+        limitSqlServerStatements(database(), StatementTimeoutSeconds);
         break;
     }
 }

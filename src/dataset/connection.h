@@ -25,7 +25,7 @@ public:
     // timeout, TCP keepalives and the like.
     static QString connectOptions(const ConnectionInfo &info);
     // How long the server may take over one statement (PostgreSQL's
-    // statement_timeout): generous enough for a report over a whole season,
+    // statement_timeout, SQL Server's ODBC query timeout): generous enough for a report over a whole season,
     // short enough that a runaway statement does not hold locks for the day.
     static constexpr int StatementTimeoutSeconds = 5 * 60;
     Connection(const Connection &) = delete;

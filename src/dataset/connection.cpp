@@ -2,9 +2,18 @@
 
 #include "error.h"
 #include "sqlscan.h"
+#include "statementwatchdog.h"
 
+#include <QFileInfo>
+#include <QSqlDriver>
 #include <QSqlError>
+#include <QUrl>
+#include <algorithm>
 #include <atomic>
+#include <libpq-fe.h>
+#include <sql.h>
+#include <sqlext.h>
+#include <sqlite3.h>
 
 namespace dataset {
 
@@ -39,12 +48,19 @@ QString providerText(const QSqlError &error)
     return database + QStringLiteral(" (") + driver + QLatin1Char(')');
 }
 
+// SQLite's own URI form of the file name, so that "mode=rw" can forbid
+// creating a database that is not there.
+QString sqliteUri(const ConnectionInfo &info)
+{
+    return QStringLiteral("file:") + QString::fromLatin1(QUrl::toPercentEncoding(info.dataSource, "/"))
+        + (info.createIfMissing ? QStringLiteral("?mode=rwc") : QStringLiteral("?mode=rw"));
+}
+
 void configure(QSqlDatabase &db, const ConnectionInfo &info)
 {
     switch (info.engine) {
     case Engine::SQLite:
-        db.setDatabaseName(info.dataSource);
-        db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=10000"));
+        db.setDatabaseName(sqliteUri(info));
         break;
     case Engine::PostgreSQL:
         db.setHostName(info.dataSource);
@@ -53,16 +69,99 @@ void configure(QSqlDatabase &db, const ConnectionInfo &info)
         db.setDatabaseName(info.database);
         db.setUserName(info.user);
         db.setPassword(info.password);
-        db.setConnectOptions(QStringLiteral("connect_timeout=10"));
         break;
     case Engine::SqlServer:
         db.setDatabaseName(info.odbcConnectionString());
-        db.setConnectOptions(QStringLiteral("SQL_ATTR_LOGIN_TIMEOUT=10"));
         break;
     }
+    db.setConnectOptions(Connection::connectOptions(info));
+}
+
+// The engine's own handle behind a Qt connection, or null.
+template <typename Handle>
+Handle *nativeHandle(const QSqlDatabase &db, std::initializer_list<const char *> typeNames)
+{
+    const QVariant handle = db.driver()->handle();
+    if (!handle.isValid())
+        return nullptr;
+    const bool known = std::any_of(typeNames.begin(), typeNames.end(),
+                                   [&handle](const char *name) { return qstrcmp(handle.typeName(), name) == 0; });
+    return known ? *static_cast<Handle *const *>(handle.constData()) : nullptr;
+}
+
+// Without this SQLite reads a double-quoted name it does not know as a
+// text literal: a misspelt or missing column would yield its own name in
+// every row instead of an error.
+bool disableDoubleQuotedStrings(const QSqlDatabase &db)
+{
+    sqlite3 *handle = nativeHandle<sqlite3>(db, {"sqlite3*"});
+    return handle && sqlite3_db_config(handle, SQLITE_DBCONFIG_DQS_DML, 0, nullptr) == SQLITE_OK
+        && sqlite3_db_config(handle, SQLITE_DBCONFIG_DQS_DDL, 0, nullptr) == SQLITE_OK;
+}
+
+// SQL Server has no server-side limit on a statement: the ODBC query
+// timeout set on the connection is the default of every statement the
+// driver allocates on it. A driver that does not take it at connection
+// level keeps its own default (none); that is not worth refusing the
+// connection for.
+void limitSqlServerStatements(const QSqlDatabase &db, int seconds)
+{
+    void *connection = nativeHandle<void>(db, {"void*", "SQLHANDLE"});
+    if (connection)
+        SQLSetConnectAttr(static_cast<SQLHDBC>(connection), SQL_ATTR_QUERY_TIMEOUT,
+                          reinterpret_cast<SQLPOINTER>(static_cast<SQLULEN>(seconds)), SQL_IS_UINTEGER);
+}
+
+QString missingDatabase(const ConnectionInfo &info)
+{
+    QString message = QStringLiteral("Databáze „%1“ neexistuje").arg(info.dataSource);
+    if (!info.sourceFile.isEmpty())
+        message += QStringLiteral(" (uvádí ji soubor datového propojení „%1“)").arg(info.sourceFile);
+    return message + QStringLiteral(". Novou databázi vytvoří příkaz denik-admin init.");
+}
+
+// The server as the operator knows it: host (or socket folder) and port.
+QString serverName(const ConnectionInfo &info)
+{
+    return info.port > 0 ? QStringLiteral("%1:%2").arg(info.dataSource).arg(info.port) : info.dataSource;
+}
+
+// Whether the PostgreSQL server answers a new connection at all (it need
+// not accept it: any answer shows it is alive).
+bool postgresAnswers(const ConnectionInfo &info)
+{
+    const QByteArray host = info.dataSource.toUtf8();
+    const QByteArray port = info.port > 0 ? QByteArray::number(info.port) : QByteArray();
+    const QByteArray database = info.database.toUtf8();
+    const QByteArray user = info.user.toUtf8();
+    const char *keywords[] = {"host", "port", "dbname", "user", "connect_timeout", nullptr};
+    const char *values[] = {host.constData(), port.isEmpty() ? nullptr : port.constData(), database.constData(),
+                            user.constData(), "2", nullptr};
+    const PGPing ping = PQpingParams(keywords, values, 0);
+    return ping == PQPING_OK || ping == PQPING_REJECT;
 }
 
 } // namespace
+
+QString Connection::connectOptions(const ConnectionInfo &info)
+{
+    switch (info.engine) {
+    case Engine::SQLite:
+        return QStringLiteral("QSQLITE_BUSY_TIMEOUT=10000;QSQLITE_OPEN_URI");
+    case Engine::PostgreSQL:
+        // Keepalives find a vanished peer within about 25 s of silence;
+        // tcp_user_timeout gives up on data the peer never acknowledges.
+        return QStringLiteral("connect_timeout=%1;keepalives=1;keepalives_idle=10;keepalives_interval=5;"
+                              "keepalives_count=3;tcp_user_timeout=%2")
+            .arg(info.connectTimeout)
+            .arg(info.responseTimeout * 1000);
+    case Engine::SqlServer:
+        return QStringLiteral("SQL_ATTR_LOGIN_TIMEOUT=%1;SQL_ATTR_CONNECTION_TIMEOUT=%2")
+            .arg(info.connectTimeout)
+            .arg(info.responseTimeout);
+    }
+    return {};
+}
 
 Connection::Connection(const ConnectionInfo &info) : info_(info), name_(nextConnectionName())
 {
@@ -72,6 +171,7 @@ Connection::Connection(const ConnectionInfo &info) : info_(info), name_(nextConn
 
 Connection::~Connection()
 {
+    watchdog_.reset();
     {
         QSqlDatabase db = QSqlDatabase::database(name_, false);
         db.close();
@@ -94,28 +194,61 @@ void Connection::open()
     QSqlDatabase db = database();
     if (db.isOpen())
         return;
+    if (info_.engine == Engine::SQLite && !info_.createIfMissing && !QFileInfo::exists(info_.dataSource))
+        throw Error(missingDatabase(info_));
     if (!db.open()) {
         const QString reason = providerText(db.lastError());
         db.close();
         throw Error(QStringLiteral("Nelze se připojit k databázi (%1): %2")
                         .arg(dialect().name(), reason));
     }
-    if (info_.engine != Engine::SQLite)
-        return;
     try {
-        // WAL lets readers on other workstations work while one writes.
-        for (const char *pragma : {"PRAGMA journal_mode=WAL", "PRAGMA foreign_keys=ON",
-                                   "PRAGMA synchronous=NORMAL"})
-            exec(QString::fromLatin1(pragma));
+        configureOpened();
     } catch (const Error &e) {
-        db.close();
+        close();
         throw Error(QStringLiteral("Nelze se připojit k databázi (%1): %2")
                         .arg(dialect().name(), e.message()));
     }
 }
 
+void Connection::configureOpened()
+{
+    switch (info_.engine) {
+    case Engine::SQLite:
+        if (!disableDoubleQuotedStrings(database()))
+            throw Error(QStringLiteral("nelze vypnout čtení názvů v uvozovkách jako textu."));
+        // WAL lets readers on other workstations work while one writes.
+        for (const char *pragma : {"PRAGMA journal_mode=WAL", "PRAGMA foreign_keys=ON",
+                                   "PRAGMA synchronous=NORMAL"})
+            exec(QString::fromLatin1(pragma));
+        break;
+    case Engine::PostgreSQL:
+        watchServer();
+        exec(QStringLiteral("SET statement_timeout = %1").arg(StatementTimeoutSeconds * 1000));
+        break;
+    case Engine::SqlServer:
+        limitSqlServerStatements(database(), StatementTimeoutSeconds);
+        break;
+    }
+}
+
+void Connection::watchServer()
+{
+    PGconn *conn = nativeHandle<PGconn>(database(), {"PGconn*", "pg_conn*"});
+    if (!conn || PQsocket(conn) < 0)
+        throw Error(QStringLiteral("spojení se serverem nemá soket."));
+    const std::chrono::seconds response(info_.responseTimeout);
+    // The probe takes up to 2 s: it starts early enough to end in the limit.
+    const auto firstProbe = std::max<std::chrono::milliseconds>(response - std::chrono::seconds(2), response / 2);
+    const StatementWatchdog::Limits limits{firstProbe,
+                                           std::chrono::seconds(StatementTimeoutSeconds) + response};
+    const ConnectionInfo info = info_;
+    watchdog_ = std::make_unique<StatementWatchdog>(PQsocket(conn), limits, [info] { return postgresAnswers(info); });
+}
+
 void Connection::close()
 {
+    watchdog_.reset();
     QSqlDatabase db = database();
     db.close();
 }
@@ -126,16 +259,30 @@ bool Connection::tryExec(QSqlQuery &query, const SqlText &statement) const
     if (holdsSeveralStatements(statement.sql))
         throw Error(QStringLiteral("Příkaz pro databázi (%1) obsahuje více příkazů; nic se neprovedlo:\n%2")
                         .arg(dialect().name(), statement.sql));
+    StatementWatchdog::Watch watch(watchdog_.get());
     query.setForwardOnly(true);
+    bool done = false;
     // Without values the statement goes as it is: PostgreSQL cannot prepare
     // every statement (CREATE DATABASE, DDL), and nothing needs binding.
-    if (statement.params.isEmpty())
-        return query.exec(statement.sql);
-    if (!query.prepare(statement.sql))
-        return false;
-    for (const QVariant &value : statement.params)
-        query.addBindValue(value);
-    return query.exec();
+    if (statement.params.isEmpty()) {
+        done = query.exec(statement.sql);
+    } else if (query.prepare(statement.sql)) {
+        for (const QVariant &value : statement.params)
+            query.addBindValue(value);
+        done = query.exec();
+    }
+    if (watch.finish())
+        throwNotAnswering(statement);
+    return done;
+}
+
+void Connection::throwNotAnswering(const SqlText &statement) const
+{
+    throw Error(QStringLiteral("Server %1 (%2) neodpovídá: příkaz byl po %3 s bez odpovědi přerušen a spojení "
+                               "ukončeno. Zkontrolujte síť a databázový server.\n%4")
+                    .arg(serverName(info_), dialect().name())
+                    .arg(info_.responseTimeout)
+                    .arg(statement.sql));
 }
 
 QSqlQuery Connection::exec(const SqlText &statement) const
@@ -181,22 +328,33 @@ void Connection::begin()
                                            query.lastError()));
         return;
     }
-    if (!db.transaction())
-        throw Error(transactionFailure(QStringLiteral("Nelze zahájit transakci"), dialect().name(), db.lastError()));
+    runTransactionStep(QStringLiteral("BEGIN"), QStringLiteral("Nelze zahájit transakci"),
+                       [&db] { return db.transaction(); });
 }
 
 void Connection::commit()
 {
     QSqlDatabase db = database();
-    if (!db.commit())
-        throw Error(transactionFailure(QStringLiteral("Nelze potvrdit transakci"), dialect().name(), db.lastError()));
+    runTransactionStep(QStringLiteral("COMMIT"), QStringLiteral("Nelze potvrdit transakci"),
+                       [&db] { return db.commit(); });
 }
 
 void Connection::rollback()
 {
     QSqlDatabase db = database();
-    if (!db.rollback())
-        throw Error(transactionFailure(QStringLiteral("Nelze odvolat transakci"), dialect().name(), db.lastError()));
+    runTransactionStep(QStringLiteral("ROLLBACK"), QStringLiteral("Nelze odvolat transakci"),
+                       [&db] { return db.rollback(); });
+}
+
+void Connection::runTransactionStep(const QString &statement, const QString &failure,
+                                    const std::function<bool()> &step)
+{
+    StatementWatchdog::Watch watch(watchdog_.get());
+    const bool done = step();
+    if (watch.finish())
+        throwNotAnswering(SqlText{statement, {}});
+    if (!done)
+        throw Error(transactionFailure(failure, dialect().name(), database().lastError()));
 }
 
 } // namespace dataset

@@ -7,8 +7,12 @@
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QString>
+#include <functional>
+#include <memory>
 
 namespace dataset {
+
+class StatementWatchdog;
 
 // One database connection (a QSqlDatabase of its own name) with the dialect
 // of its engine. Statements run with bound values only; a failure throws
@@ -17,6 +21,14 @@ class Connection {
 public:
     explicit Connection(const ConnectionInfo &info);
     ~Connection();
+
+    // The driver's connect options for these connection parameters: login
+    // timeout, TCP keepalives and the like.
+    static QString connectOptions(const ConnectionInfo &info);
+    // How long the server may take over one statement (PostgreSQL's
+    // statement_timeout, SQL Server's ODBC query timeout): generous enough for a report over a whole season,
+    // short enough that a runaway statement does not hold locks for the day.
+    static constexpr int StatementTimeoutSeconds = 5 * 60;
     Connection(const Connection &) = delete;
     Connection &operator=(const Connection &) = delete;
 
@@ -45,9 +57,16 @@ public:
     void setTransactionDepth(int depth) { transactionDepth_ = depth; }
 
 private:
+    void configureOpened();
+    void watchServer();
+    [[noreturn]] void throwNotAnswering(const SqlText &statement) const;
+    // A transaction statement of the driver, watched like any other.
+    void runTransactionStep(const QString &statement, const QString &failure, const std::function<bool()> &step);
+
     ConnectionInfo info_;
     QString name_;
     int transactionDepth_ = 0;
+    std::unique_ptr<StatementWatchdog> watchdog_;
 };
 
 } // namespace dataset

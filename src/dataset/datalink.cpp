@@ -34,8 +34,24 @@ QString subject(const QString &fileName)
 
 // --- reading the file -------------------------------------------------------
 
+QString decodeWith(QStringDecoder::Encoding encoding, const QByteArray &bytes, const QString &path)
+{
+    // A UTF-16 file cut at an odd byte would otherwise read as a shorter
+    // text (a shortened path) without any complaint.
+    const bool utf16 = encoding == QStringDecoder::Utf16LE || encoding == QStringDecoder::Utf16BE;
+    if (utf16 && bytes.size() % 2 != 0)
+        fail(path, QStringLiteral("je poškozený: text v kódování UTF-16 má lichý počet bajtů."));
+    QStringDecoder decoder(encoding);
+    const QString text = decoder.decode(bytes);
+    // Qt's UTF-16 decoder passes a lone surrogate through without an error.
+    if (decoder.hasError() || !text.isValidUtf16())
+        fail(path, QStringLiteral("je poškozený: obsahuje bajty, které nejsou platným textem v kódování %1.")
+                       .arg(utf16 ? QStringLiteral("UTF-16") : QStringLiteral("UTF-8")));
+    return text;
+}
+
 // OLE DB writes UTF-16LE with a BOM; a hand-edited file is often UTF-8.
-QString decode(const QByteArray &bytes)
+QString decode(const QByteArray &bytes, const QString &path)
 {
     const auto starts = [&bytes](std::initializer_list<unsigned char> prefix) {
         if (bytes.size() < qsizetype(prefix.size()))
@@ -47,25 +63,35 @@ QString decode(const QByteArray &bytes)
         return true;
     };
     if (starts({0xFF, 0xFE}))
-        return QStringDecoder(QStringDecoder::Utf16LE).decode(bytes.mid(2));
+        return decodeWith(QStringDecoder::Utf16LE, bytes.mid(2), path);
     if (starts({0xFE, 0xFF}))
-        return QStringDecoder(QStringDecoder::Utf16BE).decode(bytes.mid(2));
+        return decodeWith(QStringDecoder::Utf16BE, bytes.mid(2), path);
     if (starts({0xEF, 0xBB, 0xBF}))
-        return QString::fromUtf8(bytes.mid(3));
+        return decodeWith(QStringDecoder::Utf8, bytes.mid(3), path);
     // UTF-16LE saved without its BOM: ASCII text with every second byte zero.
     if (bytes.size() >= 2 && bytes.at(0) != 0 && bytes.at(1) == 0)
-        return QStringDecoder(QStringDecoder::Utf16LE).decode(bytes);
-    return QString::fromUtf8(bytes);
+        return decodeWith(QStringDecoder::Utf16LE, bytes, path);
+    return decodeWith(QStringDecoder::Utf8, bytes, path);
 }
 
 QByteArray readBytes(const QString &path)
 {
-    QFile file(path);
-    if (!file.exists())
+    const QFileInfo info(path);
+    if (!info.exists())
         fail(path, QStringLiteral("nebyl nalezen."));
+    // A folder, a device (/dev/zero) or a pipe is never read.
+    if (!info.isFile())
+        fail(path, QStringLiteral("není obyčejný soubor."));
+    if (info.size() > DataLink::MaxFileSize)
+        fail(path, QStringLiteral("je příliš velký (%1 bajtů, nejvýše %2).").arg(info.size()).arg(DataLink::MaxFileSize));
+    QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         fail(path, QStringLiteral("nelze otevřít: %1").arg(file.errorString()));
-    return file.readAll();
+    // One byte more than allowed tells a file that grew since it was measured.
+    const QByteArray bytes = file.read(DataLink::MaxFileSize + 1);
+    if (bytes.size() > DataLink::MaxFileSize)
+        fail(path, QStringLiteral("je příliš velký (nejvýše %1 bajtů).").arg(DataLink::MaxFileSize));
+    return bytes;
 }
 
 // The one init string below the "[oledb]" header.
@@ -111,16 +137,52 @@ public:
             const QString key = readKey();
             if (key.isNull())
                 continue; // an empty item between two ';'
-            properties.insert(key.toLower(), readValue(key));
+            const QString value = readValue(key);
+            if (const std::optional<QChar> c = controlIn(value))
+                fail(fileName_, QStringLiteral("je chybný: hodnota položky „%1“ obsahuje řídicí znak %2.")
+                                    .arg(key, codePoint(*c)));
+            if (properties.contains(key.toLower()))
+                fail(fileName_, QStringLiteral("je chybný: položka „%1“ je uvedena dvakrát.").arg(key));
+            properties.insert(key.toLower(), value);
+            keys_ << key;
         }
         return properties;
     }
 
+    // The keys in the order and spelling of the text.
+    const QStringList &keys() const { return keys_; }
+
 private:
+    static std::optional<QChar> controlIn(const QString &text)
+    {
+        for (QChar c : text)
+            if (c.category() == QChar::Other_Control)
+                return c;
+        return std::nullopt;
+    }
+
+    static QString codePoint(QChar c)
+    {
+        return QStringLiteral("U+%1").arg(c.unicode(), 4, 16, QLatin1Char('0')).toUpper();
+    }
+
+    // The key with its control characters spelled out, fit for a message.
+    static QString visible(const QString &key)
+    {
+        QString out;
+        for (QChar c : key)
+            out += c.category() == QChar::Other_Control ? QLatin1Char('<') + codePoint(c) + QLatin1Char('>')
+                                                        : QString(c);
+        return out;
+    }
+
     QString readKey()
     {
         const qsizetype end = nextOf(QStringLiteral("=;"));
         const QString key = text_.mid(pos_, end - pos_).trimmed();
+        if (const std::optional<QChar> c = controlIn(key))
+            fail(fileName_, QStringLiteral("je chybný: název položky „%1“ obsahuje řídicí znak %2.")
+                                .arg(visible(key), codePoint(*c)));
         const bool hasEquals = end < text_.size() && text_.at(end) == QLatin1Char('=');
         pos_ = end + 1;
         if (!hasEquals) {
@@ -189,7 +251,73 @@ private:
     const QString &text_;
     const QString &fileName_;
     qsizetype pos_ = 0;
+    QStringList keys_;
 };
+
+// The keys each provider understands. A key the program would ignore is
+// refused, so that a setting written in the file never silently fails to
+// apply (a "Port" that is not used connects to whatever listens on the
+// default port).
+enum EngineSet : unsigned {
+    OnSQLite = 1u << 0,
+    OnPostgres = 1u << 1,
+    OnSqlServer = 1u << 2,
+    OnServers = OnPostgres | OnSqlServer,
+    OnEvery = OnSQLite | OnServers,
+};
+
+struct KnownKey {
+    const char *name;
+    unsigned engines;
+};
+
+const KnownKey KnownKeys[] = {
+    {"Provider", OnEvery},
+    {"Data Source", OnEvery},
+    {"Persist Security Info", OnEvery},
+    {"Initial Catalog", OnServers},
+    {"User ID", OnServers},
+    {"Password", OnServers},
+    {"Connect Timeout", OnServers},
+    {"Port", OnPostgres},
+    {"Integrated Security", OnSqlServer},
+    {"ODBC Driver", OnSqlServer},
+    // Written by the Windows data-link dialog for the SQL Server providers;
+    // they only tune that provider and mean nothing to the ODBC driver.
+    {"Application Name", OnSqlServer},
+    {"Workstation ID", OnSqlServer},
+    {"Initial File Name", OnSqlServer},
+    {"Server SPN", OnSqlServer},
+    {"Use Procedure for Prepare", OnSqlServer},
+    {"Auto Translate", OnSqlServer},
+    {"Packet Size", OnSqlServer},
+    {"Tag with column collation when possible", OnSqlServer},
+    {"DataTypeCompatibility", OnSqlServer},
+    {"Locale Identifier", OnSqlServer},
+};
+
+unsigned engineBit(Engine engine)
+{
+    switch (engine) {
+    case Engine::SQLite: return OnSQLite;
+    case Engine::PostgreSQL: return OnPostgres;
+    case Engine::SqlServer: return OnSqlServer;
+    }
+    return 0;
+}
+
+void checkKeys(const QStringList &keys, Engine engine, const QString &provider, const QString &fileName)
+{
+    for (const QString &key : keys) {
+        const auto known = std::find_if(std::begin(KnownKeys), std::end(KnownKeys), [&key](const KnownKey &k) {
+            return key.compare(QLatin1String(k.name), Qt::CaseInsensitive) == 0;
+        });
+        if (known == std::end(KnownKeys))
+            fail(fileName, QStringLiteral("je chybný: neznámá položka „%1“.").arg(key));
+        if (!(known->engines & engineBit(engine)))
+            fail(fileName, QStringLiteral("je chybný: položku „%1“ poskytovatel „%2“ nepoužívá.").arg(key, provider));
+    }
+}
 
 std::optional<Engine> engineOf(const QString &provider)
 {
@@ -262,6 +390,31 @@ void readPostgresSource(ConnectionInfo &info, const QString &source, const QStri
     }
 }
 
+// "Port=5433" beside "Data Source=host"; a port written in both places is
+// refused rather than one of them silently winning.
+void readPortKey(ConnectionInfo &info, const QString &fileName)
+{
+    const auto port = info.properties.constFind(QStringLiteral("port"));
+    if (port == info.properties.cend())
+        return;
+    if (info.port > 0)
+        fail(fileName, QStringLiteral("je chybný: port je uveden v položce „Data Source“ i v položce „Port“."));
+    info.port = portNumber(*port, fileName);
+}
+
+void readConnectTimeout(ConnectionInfo &info, const QString &fileName)
+{
+    const auto timeout = info.properties.constFind(QStringLiteral("connect timeout"));
+    if (timeout == info.properties.cend())
+        return;
+    bool ok = false;
+    const int seconds = timeout->trimmed().toInt(&ok);
+    if (!ok || seconds <= 0 || seconds > 3600)
+        fail(fileName, QStringLiteral("je chybný: položka „Connect Timeout“ má být počet sekund 1 až 3600, ne „%1“.")
+                           .arg(*timeout));
+    info.connectTimeout = seconds;
+}
+
 QString absoluteDatabaseFile(const QString &source, const QString &baseDir)
 {
     const QDir base(baseDir.isEmpty() ? QDir::currentPath() : baseDir);
@@ -296,7 +449,7 @@ QString odbcHost(const QString &dataSource)
 
 ConnectionInfo DataLink::readFile(const QString &path)
 {
-    const QString initString = initStringOf(decode(readBytes(path)), path);
+    const QString initString = initStringOf(decode(readBytes(path), path), path);
     ConnectionInfo info = parseInitString(initString, path, QFileInfo(path).absolutePath());
     info.sourceFile = QFileInfo(path).absoluteFilePath();
     return info;
@@ -307,12 +460,14 @@ ConnectionInfo DataLink::parseInitString(const QString &initString, const QStrin
 {
     ConnectionInfo info;
     info.sourceFile = fileName;
-    info.properties = InitStringReader(initString, fileName).read();
+    InitStringReader reader(initString, fileName);
+    info.properties = reader.read();
     info.provider = required(info.properties, "Provider", fileName);
     const std::optional<Engine> engine = engineOf(info.provider);
     if (!engine)
         fail(fileName, QStringLiteral("je chybný: neznámý poskytovatel „%1“.").arg(info.provider));
     info.engine = *engine;
+    checkKeys(reader.keys(), info.engine, info.provider, fileName);
 
     const QString source = required(info.properties, "Data Source", fileName);
     switch (info.engine) {
@@ -325,11 +480,13 @@ ConnectionInfo DataLink::parseInitString(const QString &initString, const QStrin
         break;
     case Engine::PostgreSQL:
         readPostgresSource(info, source, fileName);
+        readPortKey(info, fileName);
         break;
     }
     info.database = required(info.properties, "Initial Catalog", fileName);
     info.user = info.properties.value(QStringLiteral("user id"));
     info.password = info.properties.value(QStringLiteral("password"));
+    readConnectTimeout(info, fileName);
     return info;
 }
 

@@ -17,6 +17,14 @@ struct ConnectionInfo {
     QString user;           // User ID
     QString password;
     bool integratedSecurity = false;
+    int connectTimeout = 10; // seconds to wait for the server to accept the connection ("Connect Timeout")
+    // SQLite: the database file is created when it does not exist. Only the
+    // command that creates a database sets it; everyone else is told that
+    // the database is missing instead of getting an empty one.
+    bool createIfMissing = false;
+    // Seconds a statement may go without any answer from the server before
+    // it is broken off and the server reported as not answering.
+    int responseTimeout = 30;
     QString sourceFile;     // the data-link file it came from
     QMap<QString, QString> properties; // every key of the init string, keys lower-case
 
@@ -26,9 +34,13 @@ struct ConnectionInfo {
 
 // The OLE DB data-link file ("*.UDL"): UTF-16LE with BOM (UTF-8 accepted),
 // an "[oledb]" line, ";" comment lines, then one init string
-// "Key=Value;Key=Value" (values may be double-quoted).
+// "Key=Value;Key=Value" (values may be double-quoted). Only the keys the
+// provider understands are accepted, each once, without control characters.
 class DataLink {
 public:
+    // Larger files are no data-link files (and a device is never read).
+    static constexpr qint64 MaxFileSize = 64 * 1024;
+
     // Throws dataset::Error naming the file and what is wrong with it.
     static ConnectionInfo readFile(const QString &path);
     // The init string alone; relative SQLite paths are taken from baseDir.

@@ -8,6 +8,7 @@
 
 #include "dataset/datetime.h"
 #include "dataset/error.h"
+#include "dataset/transaction.h"
 
 #include <QSqlQuery>
 
@@ -227,20 +228,15 @@ DemoData::Outcome DemoData::load()
         throw dataset::Error(QStringLiteral("Databáze už obsahuje jiná střediska nebo směny; ukázková data lze "
                                             "nahrát jen do databáze bez dat, nic se nezměnilo."));
     }
-    connection_.begin();
-    try {
-        DemoCodeLists(connection_).insert();
-        loadAccountsAndSettings();
-        DiaryWriter writer(connection_);
-        for (const DemoCentre &centre : DemoCodeLists::centres())
-            loadCentreMonth(writer, centre);
-        loadNotices();
-        loadSchedule();
-        connection_.commit();
-    } catch (...) {
-        connection_.rollback();
-        throw;
-    }
+    dataset::Transaction transaction(connection_);
+    DemoCodeLists(connection_).insert();
+    loadAccountsAndSettings();
+    DiaryWriter writer(connection_);
+    for (const DemoCentre &centre : DemoCodeLists::centres())
+        loadCentreMonth(writer, centre);
+    loadNotices();
+    loadSchedule();
+    transaction.commit();
     return Outcome::Loaded;
 }
 
@@ -265,8 +261,8 @@ void DemoData::loadAccountsAndSettings() const
     update(QStringLiteral("PASS"), QStringLiteral("DS"), QStringLiteral("21"), QStringLiteral("userr"),
            QLatin1String(Seed::AdminName));
 
-    // One hash serves the demo accounts: they share the default password.
-    const QString hash = PasswordHash::hash(QLatin1String(Seed::DefaultPassword));
+    // Each account its own salted hash, though they share the default password.
+    const auto hash = [] { return PasswordHash::hash(QLatin1String(Seed::DefaultPassword)); };
     RowInserter accounts(connection_, QStringLiteral("PASS"),
                          {QStringLiteral("userr"), QStringLiteral("kod"), QStringLiteral("heslo"), QStringLiteral("DS"),
                           QStringLiteral("JenDS"), QStringLiteral("DatumB"), QStringLiteral("DSXB"),
@@ -275,11 +271,11 @@ void DemoData::loadAccountsAndSettings() const
                          QStringLiteral("ID"));
     const QDateTime from = DateTime::fromDate(firstDay());
     const QDateTime to = DateTime::fromDate(firstDay().addDays(dayCount() - 1));
-    accounts.insert({QStringLiteral("spravce"), 2, hash, QStringLiteral("21"), false, true, true, false, false, from, to,
+    accounts.insert({QStringLiteral("spravce"), 2, hash(), QStringLiteral("21"), false, true, true, false, false, from, to,
                      QStringLiteral("Správce deníku")});
-    accounts.insert({QStringLiteral("dispecer"), 3, hash, QStringLiteral("21"), true, true, true, false, false, from, to,
+    accounts.insert({QStringLiteral("dispecer"), 3, hash(), QStringLiteral("21"), true, true, true, false, false, from, to,
                      QStringLiteral("Dispečer Jihlava")});
-    accounts.insert({QStringLiteral("host"), 4, hash, QStringLiteral("11"), true, true, true, false, false, from, to,
+    accounts.insert({QStringLiteral("host"), 4, hash(), QStringLiteral("11"), true, true, true, false, false, from, to,
                      QStringLiteral("Jen prohlížení")});
 }
 

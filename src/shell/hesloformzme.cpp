@@ -79,6 +79,12 @@ bool HesloZMEForm::changePassword()
             OldPassword->setFocus();
             return;
         }
+        // An empty password would let anyone in with the name alone.
+        if (NewPassword->text().trimmed().isEmpty()) {
+            widgets::Messages::current().information(EmptyNew);
+            NewPassword->setFocus();
+            return;
+        }
         if (NewPassword->text() != Confirmation->text()) {
             widgets::Messages::current().information(Mismatch);
             NewPassword->setFocus();

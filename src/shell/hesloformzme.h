@@ -15,6 +15,7 @@ public:
     static inline const QString Caption = QStringLiteral("Změna hesla uživatele");
     static inline const QString WrongOld = QStringLiteral("Zadali jste nesprávné původní heslo !");
     static inline const QString Mismatch = QStringLiteral("Nové heslo není shodné s potvrzením !");
+    static inline const QString EmptyNew = QStringLiteral("Nové heslo nesmí být prázdné !");
     static inline const QString Changed = QStringLiteral("Heslo bylo změno !");
 
     explicit HesloZMEForm(HlavniForm &main);

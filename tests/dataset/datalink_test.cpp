@@ -100,6 +100,14 @@ const ProviderCase providerCases[] = {
      "Provider=PostgreSQL;Data Source=db.silnice.cz:5433;Initial Catalog=denik;"
      "User ID=dispecer;Password=Žluťoučký kůň",
      Engine::PostgreSQL, "db.silnice.cz", 5433, "denik", "dispecer", "Žluťoučký kůň", false},
+    {"PostgreSQL port as its own key, with a connect timeout",
+     "Provider=PostgreSQL;Data Source=db01;Port=6543;Initial Catalog=denik;Connect Timeout=3",
+     Engine::PostgreSQL, "db01", 6543, "denik", "", "", false},
+    {"what the Windows dialog writes for SQL Server",
+     "Provider=SQLOLEDB.1;Password=p;Persist Security Info=True;User ID=sa;Initial Catalog=Ledan2008;"
+     "Data Source=db01;Use Procedure for Prepare=1;Auto Translate=True;Packet Size=4096;Workstation ID=PC1;"
+     "Tag with column collation when possible=False;Initial File Name=\"\";Server SPN=\"\"",
+     Engine::SqlServer, "db01", 0, "Ledan2008", "sa", "p", false},
     {"PostgreSQL socket folder",
      "Provider=PostgreSQL;Data Source=/var/run/postgresql;Initial Catalog=denik",
      Engine::PostgreSQL, "/var/run/postgresql", 0, "denik", "", "", false},
@@ -124,6 +132,7 @@ TEST_F(DataLinkFile, ReadsEveryProviderFamilyFromTheOleDbLayout)
         EXPECT_EQ(info.password, QString::fromUtf8(c.password));
         EXPECT_EQ(info.integratedSecurity, c.integratedSecurity);
         EXPECT_EQ(info.sourceFile, QFileInfo(path).absoluteFilePath());
+        EXPECT_FALSE(info.createIfMissing);
     }
 }
 
@@ -260,10 +269,106 @@ TEST_F(DataLinkFile, MissingOrUnreadableFileIsReportedAsSuch)
     // A folder of that name exists but cannot be read as a file.
     const QString folderNamedLikeTheFile = QDir(folder()).filePath(QStringLiteral("Ledan2008.UDL"));
     ASSERT_TRUE(QDir().mkpath(folderNamedLikeTheFile));
-    const QString message = errorOf([&] { DataLink::readFile(folderNamedLikeTheFile); });
-    EXPECT_TRUE(message.startsWith(
-        QStringLiteral("Soubor datového propojení „%1“ nelze otevřít: ").arg(folderNamedLikeTheFile)))
-        << message.toStdString();
+    EXPECT_EQ(errorOf([&] { DataLink::readFile(folderNamedLikeTheFile); }),
+              QStringLiteral("Soubor datového propojení „%1“ není obyčejný soubor.").arg(folderNamedLikeTheFile));
+}
+
+TEST_F(DataLinkFile, OnlyASmallRegularFileIsRead)
+{
+    // A device never ends: reading it whole once ended the program.
+    EXPECT_EQ(errorOf([] { DataLink::readFile(QStringLiteral("/dev/zero")); }),
+              QStringLiteral("Soubor datového propojení „/dev/zero“ není obyčejný soubor."));
+
+    // Comment lines fill the file up to the limit exactly; one byte more is refused.
+    const QByteArray head = QByteArrayLiteral("[oledb]\n");
+    const QByteArray tail = QByteArrayLiteral("\nProvider=SQLite;Data Source=a.db\n");
+    QByteArray comment(DataLink::MaxFileSize - head.size() - tail.size(), 'x');
+    comment[0] = ';';
+    const QByteArray largest = head + comment + tail;
+    ASSERT_EQ(largest.size(), DataLink::MaxFileSize);
+    EXPECT_EQ(DataLink::readFile(write(QStringLiteral("largest.udl"), largest)).engine, Engine::SQLite);
+
+    const QString tooLarge = write(QStringLiteral("toolarge.udl"), head + comment + 'x' + tail);
+    EXPECT_EQ(errorOf([&] { DataLink::readFile(tooLarge); }),
+              QStringLiteral("Soubor datového propojení „%1“ je příliš velký (65537 bajtů, nejvýše 65536).")
+                  .arg(tooLarge));
+}
+
+TEST_F(DataLinkFile, DamagedTextIsRefusedNotShortened)
+{
+    const QByteArray whole = oledbFile(QStringLiteral("Provider=SQLite;Data Source=denik.sqlite"));
+    const struct {
+        const char *title;
+        QByteArray bytes;
+        const char *fault;
+    } cases[] = {
+        // Cut inside the last character: read as a shorter text it named "denik.sqlit".
+        {"UTF-16LE cut at an odd byte", whole.left(whole.indexOf(QByteArray("e\0", 2), whole.size() - 12) + 1),
+         "je poškozený: text v kódování UTF-16 má lichý počet bajtů."},
+        {"UTF-16BE cut at an odd byte", QByteArray("\xFE\xFF\0[\0o\0l", 7),
+         "je poškozený: text v kódování UTF-16 má lichý počet bajtů."},
+        {"UTF-8 that is not", QByteArray("[oledb]\r\nProvider=SQLite;Data Source=d\xE9nik.sqlite\r\n"),
+         "je poškozený: obsahuje bajty, které nejsou platným textem v kódování UTF-8."},
+        {"UTF-16 with a lone surrogate", whole + QByteArray("\x00\xDC\x0A\x00", 4),
+         "je poškozený: obsahuje bajty, které nejsou platným textem v kódování UTF-16."},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.title);
+        const QString path = write(QStringLiteral("Ledan2008.UDL"), c.bytes);
+        EXPECT_EQ(errorOf([&] { DataLink::readFile(path); }).toStdString(),
+                  QStringLiteral("Soubor datového propojení „%1“ %2").arg(path, QString::fromUtf8(c.fault)).toStdString());
+    }
+}
+
+TEST_F(DataLinkFile, KeysAreCheckedAgainstTheProvider)
+{
+    const struct {
+        const char *title;
+        QString initString;
+        const char *fault;
+    } cases[] = {
+        {"NUL inside a value", QStringLiteral("Provider=SQLite;Data Source=tpyo.sqlite%1x").arg(QChar(0)),
+         "hodnota položky „Data Source“ obsahuje řídicí znak U+0000."},
+        {"NUL ending the line", QStringLiteral("Provider=SQLite;Data Source=a.db%1").arg(QChar(0)),
+         "hodnota položky „Data Source“ obsahuje řídicí znak U+0000."},
+        {"escape inside a quoted password",
+         QStringLiteral("Provider=PostgreSQL;Data Source=db;Initial Catalog=d;Password=\"a%1b\"").arg(QChar(0x1B)),
+         "hodnota položky „Password“ obsahuje řídicí znak U+001B."},
+        {"control character in a key", QStringLiteral("Provider=SQLite;Data%1Source=a.db").arg(QChar(1)),
+         "název položky „Data<U+0001>Source“ obsahuje řídicí znak U+0001."},
+        {"key twice", QStringLiteral("Provider=SQLite;Data Source=a.db;Data Source=b.db"),
+         "položka „Data Source“ je uvedena dvakrát."},
+        {"key twice in another letter case", QStringLiteral("Provider=SQLite;Data Source=a.db;data source=b.db"),
+         "položka „data source“ je uvedena dvakrát."},
+        {"provider twice", QStringLiteral("Provider=SQLite;Provider=PostgreSQL;Data Source=a.db"),
+         "položka „Provider“ je uvedena dvakrát."},
+        {"unknown key", QStringLiteral("Provider=SQLite;Data Source=a.db;Journal=WAL"),
+         "neznámá položka „Journal“."},
+        {"misspelt key", QStringLiteral("Provider=PostgreSQL;Data Source=db;Initial Catalog=d;UserID=x"),
+         "neznámá položka „UserID“."},
+        {"port on SQLite", QStringLiteral("Provider=SQLite;Data Source=a.db;Port=5432"),
+         "položku „Port“ poskytovatel „SQLite“ nepoužívá."},
+        {"port as a key on SQL Server", QStringLiteral("Provider=SQLNCLI.1;Data Source=db;Initial Catalog=L;Port=1444"),
+         "položku „Port“ poskytovatel „SQLNCLI.1“ nepoužívá."},
+        {"Windows login on PostgreSQL",
+         QStringLiteral("Provider=PostgreSQL;Data Source=db;Initial Catalog=d;Integrated Security=SSPI"),
+         "položku „Integrated Security“ poskytovatel „PostgreSQL“ nepoužívá."},
+        {"port in both places", QStringLiteral("Provider=PostgreSQL;Data Source=db:5433;Port=5434;Initial Catalog=d"),
+         "port je uveden v položce „Data Source“ i v položce „Port“."},
+        {"port key that is no number", QStringLiteral("Provider=PostgreSQL;Data Source=db;Port=x;Initial Catalog=d"),
+         "neplatné číslo portu „x“."},
+        {"connect timeout of zero",
+         QStringLiteral("Provider=PostgreSQL;Data Source=db;Initial Catalog=d;Connect Timeout=0"),
+         "položka „Connect Timeout“ má být počet sekund 1 až 3600, ne „0“."},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.title);
+        const QString path = write(QStringLiteral("Ledan2008.UDL"), oledbFile(c.initString));
+        EXPECT_EQ(errorOf([&] { DataLink::readFile(path); }).toStdString(),
+                  QStringLiteral("Soubor datového propojení „%1“ je chybný: %2")
+                      .arg(path, QString::fromUtf8(c.fault))
+                      .toStdString());
+    }
 }
 
 TEST(InitString, ErrorsWithoutAFileBlameTheConnectionString)

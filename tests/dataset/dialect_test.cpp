@@ -458,6 +458,7 @@ TEST(SqliteConnection, UnopenableFileNamesTheEngineAndTheReason)
     ConnectionInfo info;
     info.engine = Engine::SQLite;
     info.dataSource = QStringLiteral("/nonexistent-folder/denik.sqlite");
+    info.createIfMissing = true; // even so: the folder is not there
     Connection connection(info);
     try {
         connection.open();

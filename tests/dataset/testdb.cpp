@@ -69,6 +69,7 @@ TestDatabase::TestDatabase(Engine engine) : engine_(engine)
         info_.engine = Engine::SQLite;
         info_.provider = QStringLiteral("SQLite");
         info_.dataSource = dir_.filePath(QStringLiteral("test.db"));
+        info_.createIfMissing = true;
         available_ = true;
         return;
     }

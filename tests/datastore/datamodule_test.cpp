@@ -191,6 +191,7 @@ TEST(DataModuleConnection, ReadsTheDataLinkFileBesideTheExecutable)
         dataset::ConnectionInfo info;
         info.engine = dataset::Engine::SQLite;
         info.dataSource = database;
+        info.createIfMissing = true;
         dataset::Connection connection(info);
         connection.open();
         datastore::Schema(connection).create();

@@ -87,7 +87,7 @@ bool AdminTool::parse(const QStringList &arguments, Options &options)
     return true;
 }
 
-std::unique_ptr<dataset::Connection> AdminTool::connect(const QString &dataLink) const
+std::unique_ptr<dataset::Connection> AdminTool::connect(const QString &dataLink, bool createIfMissing) const
 {
     QString path = dataLink;
     if (path.isEmpty()) {
@@ -96,7 +96,9 @@ std::unique_ptr<dataset::Connection> AdminTool::connect(const QString &dataLink)
             throw dataset::Error(QStringLiteral("Soubor datového propojení %1 neexistuje; zadejte jiný volbou --udl.")
                                      .arg(path));
     }
-    auto connection = std::make_unique<dataset::Connection>(dataset::DataLink::readFile(path));
+    dataset::ConnectionInfo info = dataset::DataLink::readFile(path);
+    info.createIfMissing = createIfMissing;
+    auto connection = std::make_unique<dataset::Connection>(info);
     connection->open();
     return connection;
 }
@@ -123,7 +125,7 @@ int AdminTool::run(const QStringList &arguments)
         return UsageError;
     }
     try {
-        const auto connection = connect(options.dataLink);
+        const auto connection = connect(options.dataLink, options.command == QLatin1String("init"));
         if (options.command == QLatin1String("init"))
             return init(*connection);
         if (options.command == QLatin1String("demo"))

@@ -29,7 +29,8 @@ private:
     };
 
     bool parse(const QStringList &arguments, Options &options);
-    std::unique_ptr<dataset::Connection> connect(const QString &dataLink) const;
+    // Only init may create a missing SQLite database (createIfMissing).
+    std::unique_ptr<dataset::Connection> connect(const QString &dataLink, bool createIfMissing) const;
     int init(dataset::Connection &connection);
     int demo(dataset::Connection &connection);
     int generate(dataset::Connection &connection, qlonglong trips, int workRowsPerTrip);

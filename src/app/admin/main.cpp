@@ -2,6 +2,8 @@
 
 #include "reports/reportcommand.h"
 
+#include "dataset/failuretext.h"
+
 #include <QCoreApplication>
 #include <QGuiApplication>
 #include <QTextStream>
@@ -15,9 +17,7 @@ bool isReportCommand(int argc, char *argv[])
     return argc > 1 && QByteArray(argv[1]) == "report";
 }
 
-} // namespace
-
-int main(int argc, char *argv[])
+int run(int argc, char *argv[])
 {
     // Printing lays out text with fonts, which needs a GUI application; on a
     // machine without a screen it runs offscreen.
@@ -39,4 +39,19 @@ int main(int argc, char *argv[])
     out.flush();
     err.flush();
     return code;
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    // Whatever escapes a command ends the program with a Czech message and
+    // a failure code, never with an abort.
+    try {
+        return run(argc, argv);
+    } catch (...) {
+        QTextStream err(stderr);
+        err << QStringLiteral("Chyba: %1\n").arg(dataset::failureText(std::current_exception()));
+        return AdminTool::Failure;
+    }
 }

@@ -59,6 +59,7 @@ void GalleryWindow::createDatabase()
     info.engine = dataset::Engine::SQLite;
     info.provider = QStringLiteral("SQLite");
     info.dataSource = dir_.filePath(QStringLiteral("gallery.db"));
+    info.createIfMissing = true;
     connection_ = std::make_unique<dataset::Connection>(info);
     connection_->open();
     connection_->exec(QStringLiteral("CREATE TABLE DS (DS VARCHAR(2) PRIMARY KEY, Sidlo VARCHAR(30))"));

@@ -59,8 +59,8 @@ FileDialog::FileDialog(Mode mode, const QString &title, const QStringList &exten
     model_->setNameFilters(patterns);
     model_->setNameFilterDisables(false);
 
+    // Enter in it goes to the folder typed (see accept()).
     folderEdit_ = new QLineEdit(this);
-    connect(folderEdit_, &QLineEdit::returnPressed, this, [this] { setFolder(folderEdit_->text()); });
     auto *up = new QToolButton(this);
     up->setText(QStringLiteral("Nahoru"));
     connect(up, &QToolButton::clicked, this, [this] {
@@ -150,11 +150,12 @@ void FileDialog::clicked(const QModelIndex &index)
 
 QString FileDialog::chosenPath() const
 {
-    QString name = nameEdit_->text().trimmed();
+    const QString name = nameEdit_->text().trimmed();
     if (name.isEmpty())
         return {};
     const QString path = QDir(folder()).absoluteFilePath(name);
-    if (mode_ == Mode::Save && QFileInfo(name).suffix().isEmpty() && !extensions_.isEmpty())
+    if (mode_ == Mode::Save && QFileInfo(name).suffix().isEmpty() && !extensions_.isEmpty()
+        && !QFileInfo(path).isDir())
         return path + QLatin1Char('.') + extensions_.constFirst();
     return path;
 }
@@ -174,6 +175,10 @@ bool FileDialog::mayReplace(const QString &path)
 
 void FileDialog::accept()
 {
+    if (folderEdit_->hasFocus()) {
+        setFolder(QDir::fromNativeSeparators(folderEdit_->text()));
+        return;
+    }
     const QString path = chosenPath();
     if (path.isEmpty())
         return;

@@ -190,3 +190,32 @@ TEST_F(SharedDatabase, EveryCommittedRowOfBothProgramsSurvivesTheDialog)
 }
 
 } // namespace
+
+namespace {
+
+TEST(FileDialogChoice, StartsOutsideTheProgramsFoldersAndRemembersTheFolderOfTheFileChosen)
+{
+    FileDialog::setStartFolder({});
+    EXPECT_NE(FileDialog::startFolder(), QDir::currentPath());
+    EXPECT_NE(FileDialog::startFolder(), QCoreApplication::applicationDirPath());
+
+    QTemporaryDir dir;
+    ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("únor")));
+    FileDialog save(FileDialog::Mode::Save, QStringLiteral("Uložit jako - export"), {QStringLiteral("xlsx")});
+    save.setOverwrite(FileDialog::Overwrite::Replace);
+    save.setFolder(dir.path());
+    save.setFileName(QStringLiteral("únor"));
+    save.accept();
+    EXPECT_EQ(save.result(), QDialog::Rejected) << "a folder's name opens the folder";
+    EXPECT_EQ(save.folder(), dir.filePath(QStringLiteral("únor")));
+    save.setFileName(QStringLiteral("Průběh služby"));
+    save.accept();
+    EXPECT_EQ(save.result(), QDialog::Accepted);
+    EXPECT_EQ(save.selectedFile(), dir.filePath(QStringLiteral("únor/Průběh služby.xlsx")));
+
+    const FileDialog next(FileDialog::Mode::Open, QStringLiteral("Otevřít"), {QStringLiteral("xlsx")});
+    EXPECT_EQ(next.folder(), dir.filePath(QStringLiteral("únor")));
+    FileDialog::setStartFolder({});
+}
+
+} // namespace

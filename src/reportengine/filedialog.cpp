@@ -1,11 +1,10 @@
 #include "filedialog.h"
 
-#include "nameonlyiconprovider.h"
+#include "foldermodel.h"
 
 #include <QDialogButtonBox>
 #include <QDir>
 #include <QFileInfo>
-#include <QFileSystemModel>
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -28,14 +27,6 @@ QString &lastFolder()
     return folder;
 }
 
-QAbstractFileIconProvider *iconProvider()
-{
-    // Shared by every dialog and alive as long as the program: the folder
-    // model's worker thread may still ask it while a dialog closes.
-    static NameOnlyIconProvider provider;
-    return &provider;
-}
-
 QString documentsFolder()
 {
     const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
@@ -48,10 +39,7 @@ FileDialog::FileDialog(Mode mode, const QString &title, const QStringList &exten
     : QDialog(parent), mode_(mode), extensions_(extensions)
 {
     setWindowTitle(title);
-    model_ = new QFileSystemModel(this);
-    // The icon provider before the model lists any folder.
-    model_->setIconProvider(iconProvider());
-    model_->setOptions(QFileSystemModel::DontUseCustomDirectoryIcons | QFileSystemModel::DontWatchForChanges);
+    model_ = new FolderModel(this);
     model_->setFilter(QDir::AllDirs | QDir::Files | QDir::NoDotAndDotDot | QDir::Drives);
     QStringList patterns;
     for (const QString &extension : extensions_)
@@ -120,6 +108,11 @@ void FileDialog::setFolder(const QString &folder)
     const QString path = info.absoluteFilePath();
     view_->setRootIndex(model_->setRootPath(path));
     folderEdit_->setText(QDir::toNativeSeparators(path));
+}
+
+const QFileSystemModel &FileDialog::model() const
+{
+    return *model_;
 }
 
 QString FileDialog::folder() const

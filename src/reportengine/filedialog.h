@@ -10,6 +10,8 @@ class QTreeView;
 
 namespace reportengine {
 
+class FolderModel;
+
 // The one file dialog of the program (every save and open goes through it).
 // SQLite's locks belong to the process, and closing any descriptor of the
 // database file (or its -wal/-shm) drops them all, so nothing but SQLite may
@@ -17,9 +19,9 @@ namespace reportengine {
 // not know to guess its type, and QFileDialog starts listing its first folder
 // (the current or the last visited one) with that provider while it is being
 // built, so a provider installed afterwards wins only by timing; the
-// desktop's dialogs may sniff as well. This dialog owns its folder model and
-// gives it a provider that never opens a file before the model lists
-// anything. It starts in the folder used last, at first in the user's
+// desktop's dialogs may sniff as well. This dialog lists folders through
+// its own FolderModel, whose provider never opens a file and is in place
+// before the model lists anything. It starts in the folder used last, at first in the user's
 // documents folder.
 class FileDialog : public QDialog {
     Q_OBJECT
@@ -38,7 +40,7 @@ public:
     // The chosen file, once the dialog was accepted.
     QString selectedFile() const { return selected_; }
     // The listing of the folder shown.
-    const QFileSystemModel &model() const { return *model_; }
+    const QFileSystemModel &model() const;
 
     void accept() override;
 
@@ -63,7 +65,7 @@ private:
     Mode mode_;
     Overwrite overwrite_ = Overwrite::Ask;
     QStringList extensions_;
-    QFileSystemModel *model_ = nullptr;
+    FolderModel *model_ = nullptr;
     QTreeView *view_ = nullptr;
     QLineEdit *folderEdit_ = nullptr;
     QLineEdit *nameEdit_ = nullptr;

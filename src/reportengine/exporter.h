@@ -9,8 +9,9 @@
 namespace reportengine {
 
 // Writes a prepared report to a file in one of the export formats. An
-// existing file is replaced without a question. Throws dataset::Error with
-// a Czech message naming the file when it cannot be written.
+// existing file is replaced without a question, through a temporary file
+// and only when the new one is complete. Throws dataset::Error with a Czech
+// message naming the file when it cannot be written; the earlier file stays.
 class Exporter {
 public:
     using Progress = std::function<void(int page)>;

@@ -19,6 +19,14 @@ QString ImageExport::pagePath(const QString &path, int pageIndex)
     return info.dir().filePath(info.completeBaseName() + QStringLiteral("_%1").arg(pageIndex + 1) + suffix);
 }
 
+void ImageExport::save(const QImage &image, const QString &path, Kind kind)
+{
+    ExportFile file(path);
+    if (!image.save(&file.device(), kind == Kind::Png ? "PNG" : "JPEG", kind == Kind::Jpeg ? 90 : -1))
+        ExportFile::fail(path, QStringLiteral("obrázek se nepodařilo uložit"));
+    file.commit();
+}
+
 QStringList ImageExport::write(const PreparedReport &report, const QString &path, Kind kind,
                                const std::function<void(int)> &progress)
 {
@@ -26,11 +34,10 @@ QStringList ImageExport::write(const PreparedReport &report, const QString &path
     for (int i = 0; i < report.pageCount(); ++i) {
         const QImage image = PagePainter::render(report.page(i), Resolution);
         const QString file = pagePath(path, i);
-        if (kind == Kind::Tiff) {
+        if (kind == Kind::Tiff)
             ExportFile::write(file, TiffWriter::encode(image));
-        } else if (!image.save(file, kind == Kind::Png ? "PNG" : "JPEG", kind == Kind::Jpeg ? 90 : -1)) {
-            ExportFile::fail(file, QStringLiteral("obrázek se nepodařilo uložit"));
-        }
+        else
+            save(image, file, kind);
         written << file;
         if (progress)
             progress(i + 1);

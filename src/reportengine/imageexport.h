@@ -5,6 +5,8 @@
 #include <QStringList>
 #include <functional>
 
+class QImage;
+
 namespace reportengine {
 
 // Every page as a picture (150 dots per inch): the first page at the path
@@ -17,6 +19,9 @@ public:
     static QStringList write(const PreparedReport &report, const QString &path, Kind kind,
                              const std::function<void(int)> &progress = {});
     static QString pagePath(const QString &path, int pageIndex);
+
+private:
+    static void save(const QImage &image, const QString &path, Kind kind);
 };
 
 } // namespace reportengine

@@ -3,7 +3,6 @@
 #include "exportfile.h"
 #include "pagepainter.h"
 
-#include <QFile>
 #include <QPageSize>
 #include <QPainter>
 #include <QPdfWriter>
@@ -12,12 +11,19 @@ namespace reportengine {
 
 void PdfExport::write(const PreparedReport &report, const QString &path, const std::function<void(int)> &progress)
 {
+    ExportFile file(path);
+    bool painted = false;
     {
-        QFile probe(path);
-        if (!probe.open(QIODevice::WriteOnly))
-            ExportFile::fail(path, probe.errorString());
+        QPdfWriter writer(&file.device());
+        painted = paint(writer, report, progress);
     }
-    QPdfWriter writer(path);
+    if (!painted)
+        ExportFile::fail(path, QStringLiteral("stránky PDF se nepodařilo vykreslit"));
+    file.commit();
+}
+
+bool PdfExport::paint(QPdfWriter &writer, const PreparedReport &report, const std::function<void(int)> &progress)
+{
     writer.setResolution(Resolution);
     writer.setCreator(QStringLiteral("Deník zimní údržby"));
     writer.setTitle(report.title());
@@ -29,7 +35,7 @@ void PdfExport::write(const PreparedReport &report, const QString &path, const s
         writer.setPageSize(pageSize(report.page(0)));
     QPainter painter;
     if (!painter.begin(&writer))
-        ExportFile::fail(path, QStringLiteral("zápis PDF se nepodařilo zahájit"));
+        return false;
     const double scale = Resolution / 96.0;
     for (int i = 0; i < report.pageCount(); ++i) {
         if (i > 0) {
@@ -43,7 +49,7 @@ void PdfExport::write(const PreparedReport &report, const QString &path, const s
         if (progress)
             progress(i + 1);
     }
-    painter.end();
+    return painter.end();
 }
 
 } // namespace reportengine

@@ -4,6 +4,8 @@
 
 #include <functional>
 
+class QPdfWriter;
+
 namespace reportengine {
 
 // The report as a PDF document, each page in its own size, texts embedded
@@ -13,6 +15,10 @@ public:
     static constexpr int Resolution = 600;
     static void write(const PreparedReport &report, const QString &path,
                       const std::function<void(int)> &progress = {});
+
+private:
+    // False when the painter could not start or finish.
+    static bool paint(QPdfWriter &writer, const PreparedReport &report, const std::function<void(int)> &progress);
 };
 
 } // namespace reportengine

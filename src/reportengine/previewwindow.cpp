@@ -1,13 +1,13 @@
 #include "previewwindow.h"
 
 #include "exporter.h"
+#include "filedialog.h"
 #include "pagepainter.h"
 #include "pageview.h"
 
 #include "dataset/error.h"
 
 #include <QComboBox>
-#include <QFileDialog>
 #include <QLabel>
 #include <QMenu>
 #include <QMessageBox>
@@ -30,9 +30,7 @@ PreviewWindow::FileChooser &chooser()
 {
     static PreviewWindow::FileChooser instance = [](const QString &title, const QString &defaultName,
                                                      const QString &extension) {
-        return QFileDialog::getSaveFileName(nullptr, title, defaultName + QLatin1Char('.') + extension,
-                                            QStringLiteral("*.%1").arg(extension), nullptr,
-                                            QFileDialog::DontConfirmOverwrite);
+        return FileDialog::saveFileName(nullptr, title, defaultName, extension, FileDialog::Overwrite::Replace);
     };
     return instance;
 }

@@ -4,6 +4,7 @@
 #include "pagegrid.h"
 #include "valueformatter.h"
 
+#include <QFile>
 #include <QHash>
 #include <QRegularExpression>
 #include <xlsxwriter.h>
@@ -14,7 +15,7 @@ namespace {
 
 class Workbook {
 public:
-    explicit Workbook(const QString &path) : path_(path), book_(workbook_new(path.toUtf8().constData())) {}
+    explicit Workbook(const QString &path) : book_(workbook_new(QFile::encodeName(path).constData())) {}
     ~Workbook()
     {
         if (book_)
@@ -41,20 +42,48 @@ public:
         }
         return bold_;
     }
-    void close()
+    // False when the workbook could not be written completely.
+    bool close()
     {
         const lxw_error result = workbook_close(book_);
         book_ = nullptr;
-        if (result != LXW_NO_ERROR)
-            ExportFile::fail(path_, QString::fromUtf8(lxw_strerror(result)));
+        return result == LXW_NO_ERROR;
     }
 
 private:
-    QString path_;
     lxw_workbook *book_;
     QHash<QString, lxw_format *> formats_;
     lxw_format *bold_ = nullptr;
 };
+
+// The rows of every page one after another, texts in their columns.
+void fill(Workbook &book, const PreparedReport &report)
+{
+    lxw_worksheet *sheet = workbook_add_worksheet(book.get(), "Sestava");
+    const PageGrid grid(report);
+    for (int c = 0; c < grid.columnCount(); ++c) {
+        const double right = c + 1 < grid.columnCount() ? grid.columnLeft(c + 1) : grid.columnLeft(c) + 80;
+        worksheet_set_column(sheet, lxw_col_t(c), lxw_col_t(c), std::max(4.0, (right - grid.columnLeft(c)) / 7.0),
+                             nullptr);
+    }
+    lxw_row_t row = 0;
+    for (int p = 0; p < report.pageCount(); ++p) {
+        for (const PageGrid::Row &cells : grid.rows(p)) {
+            for (const PageGrid::Cell &cell : cells) {
+                const PreparedItem &item = *cell.item;
+                const auto column = lxw_col_t(cell.column);
+                if (ValueFormatter::isNumeric(item.value)) {
+                    worksheet_write_number(sheet, row, column, item.value.toDouble(),
+                                           book.numberFormat(XlsxExport::numberFormat(item.format)));
+                } else {
+                    worksheet_write_string(sheet, row, column, item.text.toUtf8().constData(),
+                                           item.font.bold() ? book.bold() : nullptr);
+                }
+            }
+            ++row;
+        }
+    }
+}
 
 } // namespace
 
@@ -80,34 +109,13 @@ QString XlsxExport::numberFormat(const DisplayFormatDef &format)
 
 void XlsxExport::write(const PreparedReport &report, const QString &path)
 {
-    Workbook book(path);
-    if (!book.get())
-        ExportFile::fail(path, QStringLiteral("sešit nelze vytvořit"));
-    lxw_worksheet *sheet = workbook_add_worksheet(book.get(), "Sestava");
-    const PageGrid grid(report);
-    for (int c = 0; c < grid.columnCount(); ++c) {
-        const double right = c + 1 < grid.columnCount() ? grid.columnLeft(c + 1) : grid.columnLeft(c) + 80;
-        worksheet_set_column(sheet, lxw_col_t(c), lxw_col_t(c), std::max(4.0, (right - grid.columnLeft(c)) / 7.0),
-                             nullptr);
-    }
-    lxw_row_t row = 0;
-    for (int p = 0; p < report.pageCount(); ++p) {
-        for (const PageGrid::Row &cells : grid.rows(p)) {
-            for (const PageGrid::Cell &cell : cells) {
-                const PreparedItem &item = *cell.item;
-                const auto column = lxw_col_t(cell.column);
-                if (ValueFormatter::isNumeric(item.value)) {
-                    worksheet_write_number(sheet, row, column, item.value.toDouble(),
-                                           book.numberFormat(numberFormat(item.format)));
-                } else {
-                    worksheet_write_string(sheet, row, column, item.text.toUtf8().constData(),
-                                           item.font.bold() ? book.bold() : nullptr);
-                }
-            }
-            ++row;
-        }
-    }
-    book.close();
+    ExportFile::writeByName(path, [&report](const QString &temporary) {
+        Workbook book(temporary);
+        if (!book.get())
+            return QStringLiteral("sešit nelze vytvořit");
+        fill(book, report);
+        return book.close() ? QString() : ExportFile::WriteFailed;
+    });
 }
 
 } // namespace reportengine

@@ -1,8 +1,8 @@
 #include "dialogmessages.h"
 
+#include "reportengine/filedialog.h"
+
 #include <QApplication>
-#include <QDir>
-#include <QFileDialog>
 #include <QMessageBox>
 #include <QPushButton>
 
@@ -51,18 +51,7 @@ bool DialogMessages::question(const QString &text)
 
 QString DialogMessages::saveFileName(const QString &title, const QString &defaultName, const QString &extension)
 {
-    QFileDialog dialog(dialogParent(), title);
-    dialog.setAcceptMode(QFileDialog::AcceptSave);
-    dialog.setFileMode(QFileDialog::AnyFile);
-    dialog.setDefaultSuffix(extension);
-    dialog.setNameFilter(QStringLiteral("%1 (*.%2)").arg(extension, extension));
-    dialog.setDirectory(QDir::homePath());
-    dialog.selectFile(defaultName + QLatin1Char('.') + extension);
-    dialog.setLabelText(QFileDialog::Accept, QStringLiteral("&Uložit"));
-    dialog.setLabelText(QFileDialog::Reject, QStringLiteral("Storno"));
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
-        return {};
-    return dialog.selectedFiles().constFirst();
+    return reportengine::FileDialog::saveFileName(dialogParent(), title, defaultName, extension);
 }
 
 } // namespace widgets

@@ -4,7 +4,8 @@
 
 namespace widgets {
 
-// The real dialogs: QMessageBox with Czech buttons and QFileDialog.
+// The real dialogs: message boxes with Czech buttons and the program's file
+// dialog.
 class DialogMessages : public Messages {
 public:
     void information(const QString &text) override;

@@ -8,9 +8,10 @@
 #include "guard.h"
 #include "messages.h"
 
-#include "dataset/error.h"
+#include "reportengine/exportfile.h"
 
 #include <QDateTime>
+#include <QFile>
 #include <QDesktopServices>
 #include <QHeaderView>
 #include <QUrl>
@@ -34,20 +35,9 @@ SpreadsheetExport::Opener &opener()
 class WorkbookWriter {
 public:
     WorkbookWriter(const DataGrid &grid, const QString &path)
-        : grid_(grid), model_(grid.gridModel()), source_(grid.datasetModel()), path_(path.toUtf8())
+        : grid_(grid), model_(grid.gridModel()), source_(grid.datasetModel()),
+          workbook_(workbook_new(QFile::encodeName(path).constData()))
     {
-        workbook_ = workbook_new(path_.constData());
-        if (!workbook_)
-            throw dataset::Error(QStringLiteral("Soubor „%1“ nelze vytvořit.").arg(path));
-        sheet_ = workbook_add_worksheet(workbook_, nullptr);
-        bold_ = workbook_add_format(workbook_);
-        format_set_bold(bold_);
-        const QHeaderView *header = grid.view().header();
-        for (int visual = 0; visual < header->count(); ++visual) {
-            const int column = header->logicalIndex(visual);
-            if (!header->isSectionHidden(column))
-                columns_ << column;
-        }
     }
 
     ~WorkbookWriter()
@@ -55,15 +45,44 @@ public:
         if (workbook_)
             workbook_close(workbook_);
     }
+    WorkbookWriter(const WorkbookWriter &) = delete;
+    WorkbookWriter &operator=(const WorkbookWriter &) = delete;
 
-    void write()
+    // The reason (Czech) why the workbook could not be written, or empty.
+    QString write()
     {
+        if (!workbook_)
+            return QStringLiteral("sešit nelze vytvořit");
+        start();
+        writeChildren({});
+        writeFooter();
+        const lxw_error result = workbook_close(workbook_);
+        workbook_ = nullptr;
+        return result == LXW_NO_ERROR ? QString() : reportengine::ExportFile::WriteFailed;
+    }
+
+private:
+    // The sheet, the visible columns in their order and the captions.
+    void start()
+    {
+        sheet_ = workbook_add_worksheet(workbook_, nullptr);
+        bold_ = workbook_add_format(workbook_);
+        format_set_bold(bold_);
+        const QHeaderView *header = grid_.view().header();
+        for (int visual = 0; visual < header->count(); ++visual) {
+            const int column = header->logicalIndex(visual);
+            if (!header->isSectionHidden(column))
+                columns_ << column;
+        }
         for (int c = 0; c < columns_.size(); ++c) {
             writeText(0, c, source_.caption(columns_[c]), bold_);
             worksheet_set_column(sheet_, lxw_col_t(c), lxw_col_t(c), grid_.view().columnWidth(columns_[c]) / 7.0,
                                  nullptr);
         }
-        writeChildren({});
+    }
+
+    void writeFooter()
+    {
         bool footer = false;
         for (int c = 0; c < columns_.size(); ++c)
             if (const std::optional<double> value = model_.footerValue(columns_[c])) {
@@ -72,14 +91,8 @@ public:
             }
         if (footer)
             ++row_;
-        const lxw_error result = workbook_close(workbook_);
-        workbook_ = nullptr;
-        if (result != LXW_NO_ERROR)
-            throw dataset::Error(QStringLiteral("Soubor „%1“ nelze zapsat: %2")
-                                     .arg(QString::fromUtf8(path_), QString::fromUtf8(lxw_strerror(result))));
     }
 
-private:
     void writeChildren(const QModelIndex &parent)
     {
         for (int r = 0; r < model_.rowCount(parent); ++r) {
@@ -207,7 +220,6 @@ private:
     const DataGrid &grid_;
     const GridModel &model_;
     const DatasetModel &source_;
-    QByteArray path_;
     lxw_workbook *workbook_ = nullptr;
     lxw_worksheet *sheet_ = nullptr;
     lxw_format *bold_ = nullptr;
@@ -221,7 +233,9 @@ private:
 
 void SpreadsheetExport::write(const DataGrid &grid, const QString &path)
 {
-    WorkbookWriter(grid, path).write();
+    reportengine::ExportFile::writeByName(path, [&grid](const QString &temporary) {
+        return WorkbookWriter(grid, temporary).write();
+    });
 }
 
 bool SpreadsheetExport::run(const DataGrid &grid, const QString &defaultName)

@@ -1,6 +1,7 @@
 // Every export read back by a real reader: pdftotext, openpyxl, the text
 // itself, the image decoders.
 #include "enginefixture.h"
+#include "smallvolume.h"
 
 #include "reportengine/exporter.h"
 
@@ -194,3 +195,68 @@ TEST_F(ExportTest, AnUnwritablePathIsACzechErrorNamingTheFile)
         }
     }
 }
+
+namespace {
+
+using export_testing::Failure;
+
+// Every format against every way its file can fail to be written: the call
+// throws a Czech message naming the file, the earlier file (or device,
+// folder, pipe) is as it was and no temporary file stays behind.
+class ExportFailure : public ExportTest, public ::testing::WithParamInterface<Failure> {};
+
+TEST_P(ExportFailure, FailsWithACzechMessageAndLeavesTheEarlierFile)
+{
+    for (const reportengine::ExportFormatInfo &info : reportengine::ExportFormatInfo::all()) {
+        SCOPED_TRACE(info.extension.toStdString());
+        export_testing::SmallVolume volume;
+        const QString folder = GetParam() == Failure::VanishedFolder
+                                   ? QDir(volume.path()).filePath(QStringLiteral("zmizela"))
+                                   : volume.path();
+        QString target = QDir(folder).filePath(QStringLiteral("sestava.") + info.extension);
+        QString reason;
+        if (!volume.prepare(GetParam(), target, &reason))
+            GTEST_SKIP() << reason.toStdString();
+        const QStringList before = volume.entries();
+        try {
+            Exporter::write(info.format, prepared_, target);
+            ADD_FAILURE() << "reported as written";
+        } catch (const dataset::Error &error) {
+            EXPECT_TRUE(error.message().contains(QStringLiteral("„%1“ nelze zapsat").arg(target)))
+                << error.message().toStdString();
+        }
+        export_testing::expectKept(GetParam(), target);
+        EXPECT_EQ(volume.entries(), before) << "a temporary file stayed behind";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryFormat, ExportFailure,
+                         ::testing::ValuesIn(export_testing::allFailures()),
+                         [](const auto &info) { return std::string(export_testing::nameOf(info.param)); });
+
+TEST_F(ExportTest, EveryFormatReplacesTheEarlierFileWithNothingLeftBeside)
+{
+    for (const reportengine::ExportFormatInfo &info : reportengine::ExportFormatInfo::all()) {
+        SCOPED_TRACE(info.extension.toStdString());
+        QTemporaryDir folder;
+        const QString target = folder.filePath(QStringLiteral("sestava.") + info.extension);
+        QFile earlier(target);
+        ASSERT_TRUE(earlier.open(QIODevice::WriteOnly));
+        earlier.write(export_testing::EarlierContents);
+        earlier.close();
+        Exporter::write(info.format, prepared_, target);
+        EXPECT_EQ(QDir(folder.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+                  QStringList{QFileInfo(target).fileName()});
+        QFile written(target);
+        ASSERT_TRUE(written.open(QIODevice::ReadOnly));
+        const QByteArray bytes = written.readAll();
+        EXPECT_FALSE(bytes.contains(export_testing::EarlierContents.left(20)));
+        EXPECT_TRUE(QFileInfo(target).permissions() & QFileDevice::ReadOther) << "readable like any saved file";
+    }
+    // Read back by the real readers.
+    const QString pdf = path(QStringLiteral("replaced.pdf"));
+    Exporter::write(ExportFormat::Pdf, prepared_, pdf);
+    EXPECT_TRUE(run(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")}).contains(QStringLiteral("Třída")));
+}
+
+} // namespace

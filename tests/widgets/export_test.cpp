@@ -1,8 +1,10 @@
 #include "gridfixture.h"
+#include "reportengine/smallvolume.h"
 
 #include "widgets/datagrid.h"
 #include "widgets/spreadsheetexport.h"
 
+#include <QDir>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QProcess>
@@ -170,6 +172,36 @@ TEST_F(ExportTest, ACancelledDialogWritesAndOpensNothing)
     SpreadsheetExport::setOpener(nullptr);
     EXPECT_TRUE(opened.isEmpty());
     EXPECT_TRUE(messages.errors.isEmpty());
+}
+
+TEST_F(ExportTest, AWorkbookThatCannotBeWrittenIsAnErrorAndTheEarlierFileStays)
+{
+    entries->open();
+    DataGrid grid(*entries, {ColumnSpec::text(QStringLiteral("Popis"))});
+    QStringList opened;
+    SpreadsheetExport::setOpener([&opened](const QString &path) { opened << path; });
+    for (export_testing::Failure failure : export_testing::allFailures()) {
+        SCOPED_TRACE(export_testing::nameOf(failure));
+        export_testing::SmallVolume volume;
+        const QString folder = failure == export_testing::Failure::VanishedFolder
+                                   ? QDir(volume.path()).filePath(QStringLiteral("zmizela"))
+                                   : volume.path();
+        QString target = QDir(folder).filePath(QStringLiteral("Průběh služby.xlsx"));
+        QString reason;
+        if (!volume.prepare(failure, target, &reason))
+            continue;
+        const QStringList before = volume.entries();
+        messages.errors.clear();
+        messages.savePath = target;
+        EXPECT_FALSE(SpreadsheetExport::run(grid, QStringLiteral("Průběh služby")));
+        EXPECT_TRUE(messages.errors.size() == 1
+                    && messages.errors.constFirst().contains(QStringLiteral("„%1“ nelze zapsat").arg(target)))
+            << messages.errors.join(QLatin1Char('\n')).toStdString();
+        export_testing::expectKept(failure, target);
+        EXPECT_EQ(volume.entries(), before) << "a temporary file stayed behind";
+    }
+    SpreadsheetExport::setOpener(nullptr);
+    EXPECT_TRUE(opened.isEmpty());
 }
 
 } // namespace

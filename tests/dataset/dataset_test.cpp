@@ -644,6 +644,35 @@ TEST_P(DatasetTest, AWriteInsideALargerTransactionRollsBackOnlyItself)
     EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM Sluzba WHERE Poznamka = 'neuloženo'")).toInt(), 0);
 }
 
+TEST_P(DatasetTest, ALostConnectionIsReportedByItsOwnErrorNotByTheFailedRollback)
+{
+    if (GetParam() != dataset::Engine::PostgreSQL)
+        GTEST_SKIP() << "only a server ends a connection from outside";
+    // The server ends the connection in the middle of a write: the rollback
+    // fails too, and the operator reads why the write failed.
+    shifts->events.inWriteTransaction.push_back([this](Dataset &) {
+        QSqlQuery backend = connection_->exec(QStringLiteral("SELECT pg_backend_pid()"));
+        backend.next();
+        testing_support::scalar(*db_->connect(), QStringLiteral("SELECT pg_terminate_backend(?)"),
+                                {backend.value(0)});
+        connection_->exec(QStringLiteral("SELECT 1"));
+    });
+    ASSERT_TRUE(shifts->locate(QStringLiteral("Zaznam"), 2));
+    shifts->edit();
+    shifts->fieldByName(QStringLiteral("Poznamka")).setValue(QStringLiteral("neuloženo"));
+    try {
+        shifts->post();
+        FAIL() << "the post went through a lost connection";
+    } catch (const dataset::Error &e) {
+        EXPECT_FALSE(e.message().contains(QStringLiteral("odvolat"))) << e.message().toStdString();
+        EXPECT_TRUE(e.message().contains(QStringLiteral("SELECT 1"))) << e.message().toStdString();
+    }
+    EXPECT_EQ(shifts->state(), DatasetState::Edit);
+    EXPECT_EQ(connection_->transactionDepth(), 0);
+    EXPECT_EQ(scalar(QStringLiteral("SELECT Poznamka FROM Sluzba WHERE Zaznam = 2 AND DS = '10'")).toString(),
+              QStringLiteral("druhá"));
+}
+
 DENIK_ON_BOTH_ENGINES(DatasetTest);
 
 } // namespace

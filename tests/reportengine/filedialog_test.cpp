@@ -67,6 +67,7 @@ dataset::ConnectionInfo sqliteAt(const QString &path)
     info.engine = dataset::Engine::SQLite;
     info.provider = QStringLiteral("SQLite");
     info.dataSource = path;
+    info.createIfMissing = true; // the tests make their database here
     return info;
 }
 

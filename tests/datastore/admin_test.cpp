@@ -236,18 +236,22 @@ TEST(AdminUsageTest, HelpUsageErrorsAndAMissingDataLink)
     }
 }
 
-// Without --udl the report looks for the data-link file beside the program.
+// Without --udl the report looks for the data-link file beside the program
+// (a copy of the program in a folder of its own, whatever the build folder holds).
 TEST(AdminUsageTest, ReportLooksForTheDataLinkBesideTheProgram)
 {
     QTemporaryDir dir;
+    const QString program = dir.filePath(QStringLiteral("denik-admin"));
+    ASSERT_TRUE(QFile::copy(QStringLiteral(DENIK_BIN_DIR "/denik-admin"), program));
+    QFile::setPermissions(program, QFile::permissions(program) | QFileDevice::ExeOwner);
     QProcess process;
-    process.start(QStringLiteral(DENIK_BIN_DIR "/denik-admin"),
-                  {QStringLiteral("report"), QStringLiteral("1"), QStringLiteral("--pdf"),
-                   dir.filePath(QStringLiteral("sestava.pdf"))});
+    process.start(program, {QStringLiteral("report"), QStringLiteral("1"), QStringLiteral("--pdf"),
+                            dir.filePath(QStringLiteral("sestava.pdf"))});
     ASSERT_TRUE(process.waitForFinished(30000));
     const QString output = QString::fromUtf8(process.readAllStandardOutput() + process.readAllStandardError());
     EXPECT_EQ(process.exitCode(), 1);
-    const QString expected = QDir(QStringLiteral(DENIK_BIN_DIR)).filePath(QStringLiteral("Ledan2008.UDL"));
+    const QString expected = QDir(dir.path()).filePath(QStringLiteral("Ledan2008.UDL"));
     EXPECT_TRUE(output.contains(expected)) << qPrintable(output);
     EXPECT_FALSE(output.contains(QStringLiteral("UDLLedan"))) << qPrintable(output);
+    EXPECT_FALSE(QFile::exists(dir.filePath(QStringLiteral("sestava.pdf"))));
 }

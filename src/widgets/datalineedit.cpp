@@ -2,10 +2,11 @@
 
 #include "displayformat.h"
 #include "fieldbinding.h"
+#include "typedinput.h"
 
 #include "dataset/datetime.h"
 
-#include <QRegularExpressionValidator>
+#include <QToolTip>
 
 namespace widgets {
 
@@ -15,8 +16,6 @@ DataLineEdit::DataLineEdit(dataset::Dataset &dataset, const QString &field, Edit
     const int index = dataset.fieldIndex(field);
     const dataset::FieldType type = index >= 0 ? dataset.fieldDef(index).type : dataset::FieldType::Text;
     kind_ = DisplayFormat::resolve(kind, type);
-    if (kind_ == EditorKind::Number)
-        setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("-?[0-9 ]*([.,][0-9]*)?")), this));
     if (index >= 0 && kind_ == EditorKind::Text && dataset.fieldDef(index).size > 0)
         setMaxLength(dataset.fieldDef(index).size);
     binding_ = new FieldBinding(dataset, field, [this](const QVariant &value) { show(value); }, this);
@@ -34,28 +33,23 @@ bool DataLineEdit::commit()
 {
     if (!isModified())
         return true;
-    setModified(false);
-    const QString typed = text().trimmed();
     QVariant value;
-    if (!typed.isEmpty()) {
-        switch (kind_) {
-        case EditorKind::Date:
-        case EditorKind::Time: {
-            const auto parsed = dataset::DateTime::parseWorkstation(typed);
-            if (!parsed) {
-                binding_->refresh();
-                return false;
-            }
-            value = kind_ == EditorKind::Time ? dataset::DateTime::fromTime(parsed->time()) : *parsed;
-            break;
+    if (kind_ == EditorKind::Date || kind_ == EditorKind::Time || kind_ == EditorKind::Number) {
+        const TypedInput::Result typed = TypedInput::read(kind_, text(), TypedInput::referenceDay(binding_->value()));
+        if (!typed.ok()) {
+            // What was typed stays for the operator to correct; nothing is written.
+            setProperty(RefusalProperty, typed.error);
+            QToolTip::showText(mapToGlobal(QPoint(0, height())), typed.error, this);
+            return false;
         }
-        case EditorKind::Number:
-            value = QString(typed).remove(QLatin1Char(' ')).replace(QLatin1Char(','), QLatin1Char('.'));
-            break;
-        default:
-            value = text();
-        }
+        value = typed.value;
+        if (kind_ == EditorKind::Time && !value.isNull())
+            value = dataset::DateTime::fromTime(value.toTime());
+    } else if (!text().trimmed().isEmpty()) {
+        value = text();
     }
+    setModified(false);
+    setProperty(RefusalProperty, QVariant());
     return binding_->write(value);
 }
 

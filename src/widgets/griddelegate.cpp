@@ -5,23 +5,41 @@
 #include "gridmodel.h"
 #include "memodialog.h"
 #include "picklistcombo.h"
+#include "typedinput.h"
 
 #include "dataset/dataset.h"
 #include "dataset/datetime.h"
 
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QPointer>
-#include <QRegularExpressionValidator>
+#include <QToolTip>
 
 namespace widgets {
 
 namespace {
 
 constexpr const char *KindProperty = "denikEditorKind";
+constexpr const char *IndexProperty = "denikEditorIndex";
 
 EditorKind kindOf(const QWidget *editor)
 {
     return EditorKind(editor->property(KindProperty).toInt());
+}
+
+bool finishesEdit(const QEvent *event)
+{
+    if (event->type() != QEvent::KeyPress)
+        return false;
+    switch (static_cast<const QKeyEvent *>(event)->key()) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+    case Qt::Key_Tab:
+    case Qt::Key_Backtab:
+        return true;
+    default:
+        return false;
+    }
 }
 
 } // namespace
@@ -62,14 +80,12 @@ QWidget *GridDelegate::createEditor(QWidget *parent, const QStyleOptionViewItem 
         line->setFrame(false);
         if (kind == EditorKind::Text && maxLength(column) > 0)
             line->setMaxLength(maxLength(column));
-        if (kind == EditorKind::Number)
-            line->setValidator(new QRegularExpressionValidator(
-                QRegularExpression(QStringLiteral("-?[0-9 ]*([.,][0-9]*)?")), line));
         editor = line;
         break;
     }
     }
     editor->setProperty(KindProperty, int(kind));
+    editor->setProperty(IndexProperty, QVariant::fromValue(QPersistentModelIndex(index)));
     return editor;
 }
 
@@ -103,13 +119,14 @@ void GridDelegate::setModelData(QWidget *editor, QAbstractItemModel *model, cons
         }
         value = combo->key();
     } else if (auto *line = qobject_cast<QLineEdit *>(editor)) {
-        const QString text = line->text().trimmed();
         value = line->text();
-        if ((kind == EditorKind::Date || kind == EditorKind::Time) && !text.isEmpty()) {
-            const auto parsed = dataset::DateTime::parseWorkstation(text);
-            if (!parsed)
-                return; // not a date or time: the cell keeps its value
-            value = kind == EditorKind::Date ? QVariant(parsed->date()) : QVariant(parsed->time());
+        if (kind == EditorKind::Date || kind == EditorKind::Time || kind == EditorKind::Number) {
+            const TypedInput::Result typed = TypedInput::read(kind, line->text(), referenceDay(index));
+            if (!typed.ok()) {
+                showRefusal(line, typed.error); // nothing is written
+                return;
+            }
+            value = typed.value;
         }
     }
     const QVariant current = model_.source().storedValue(model_.positionOf(index), index.column());
@@ -119,6 +136,37 @@ void GridDelegate::setModelData(QWidget *editor, QAbstractItemModel *model, cons
     if (unchanged && kind != EditorKind::PickList)
         return;
     model->setData(index, value, Qt::EditRole);
+}
+
+bool GridDelegate::eventFilter(QObject *object, QEvent *event)
+{
+    // A value the cell cannot take keeps the cell in edit with what was typed.
+    auto *line = qobject_cast<QLineEdit *>(object);
+    if (line && finishesEdit(event)) {
+        const EditorKind kind = kindOf(line);
+        if (kind == EditorKind::Date || kind == EditorKind::Time || kind == EditorKind::Number) {
+            const QModelIndex index = line->property(IndexProperty).value<QPersistentModelIndex>();
+            const TypedInput::Result typed = TypedInput::read(kind, line->text(), referenceDay(index));
+            if (!typed.ok()) {
+                showRefusal(line, typed.error);
+                return true;
+            }
+        }
+    }
+    return QStyledItemDelegate::eventFilter(object, event);
+}
+
+QDate GridDelegate::referenceDay(const QModelIndex &index) const
+{
+    if (!index.isValid())
+        return QDate::currentDate();
+    return TypedInput::referenceDay(model_.source().storedValue(model_.positionOf(index), index.column()));
+}
+
+void GridDelegate::showRefusal(QLineEdit *editor, const QString &message) const
+{
+    editor->setProperty(RefusalProperty, message);
+    QToolTip::showText(editor->mapToGlobal(QPoint(0, editor->height())), message, editor);
 }
 
 void GridDelegate::updateEditorGeometry(QWidget *editor, const QStyleOptionViewItem &option,

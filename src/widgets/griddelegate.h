@@ -1,6 +1,9 @@
 #pragma once
 
+#include <QDate>
 #include <QStyledItemDelegate>
+
+class QLineEdit;
 
 namespace widgets {
 
@@ -27,8 +30,19 @@ public:
     // True when a value was written.
     bool editMemo(QWidget *parent, const QModelIndex &index, const QString &typed = {}) const;
 
+    // The Czech message shown at a cell editor whose text was refused (kept
+    // on the editor as this property too).
+    static constexpr const char *RefusalProperty = "denikRefusal";
+
+protected:
+    bool eventFilter(QObject *object, QEvent *event) override;
+
 private:
     int maxLength(int column) const;
+    // The day a date typed without its year is read near: the cell's date,
+    // else today.
+    QDate referenceDay(const QModelIndex &index) const;
+    void showRefusal(QLineEdit *editor, const QString &message) const;
 
     GridModel &model_;
 };

@@ -6,6 +6,7 @@
 
 #include "dataset/datetime.h"
 
+#include <QTimer>
 #include <QToolTip>
 
 namespace widgets {
@@ -38,8 +39,12 @@ bool DataLineEdit::commit()
         const TypedInput::Result typed = TypedInput::read(kind_, text(), TypedInput::referenceDay(binding_->value()));
         if (!typed.ok()) {
             // What was typed stays for the operator to correct; nothing is written.
+            // The focus comes back here once the move that finished the edit is done.
             setProperty(RefusalProperty, typed.error);
-            QToolTip::showText(mapToGlobal(QPoint(0, height())), typed.error, this);
+            QTimer::singleShot(0, this, [this, message = typed.error] {
+                setFocus(Qt::OtherFocusReason);
+                QToolTip::showText(mapToGlobal(QPoint(0, height())), message, this);
+            });
             return false;
         }
         value = typed.value;

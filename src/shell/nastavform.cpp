@@ -122,9 +122,17 @@ PodnikForm::PodnikForm(HlavniForm &main) : ShellWindow(main)
     setMinimumWidth(480);
 }
 
+void PodnikForm::abandonEdits()
+{
+    dataset::Dataset &podnik = *dm().PodnikTable;
+    if (podnik.isEditing())
+        podnik.cancel();
+}
+
 void PodnikForm::closeQuery()
 {
-    commitTyped(*this);
+    if (!closingOnEscape())
+        commitTyped(*this);
     dataset::Dataset &podnik = *dm().PodnikTable;
     podnik.checkBrowseMode();
     podnik.refresh();

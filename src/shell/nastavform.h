@@ -49,6 +49,7 @@ public:
 protected:
     void closeQuery() override;
     void onClose() override;
+    void abandonEdits() override;
 };
 
 // Writes what was typed into a bound editor that still has it.

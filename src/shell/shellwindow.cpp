@@ -2,6 +2,7 @@
 
 #include "hlavniform.h"
 
+#include "widgets/datalineedit.h"
 #include "widgets/guard.h"
 
 #include <QCloseEvent>
@@ -12,7 +13,14 @@ ShellWindow::ShellWindow(HlavniForm &main) : QDialog(&main), main_(main) {}
 
 void ShellWindow::reject()
 {
+    // The editors forget what was typed, so that losing the focus as the
+    // window closes writes nothing either.
+    for (auto *edit : findChildren<widgets::DataLineEdit *>())
+        edit->setModified(false);
+    closingOnEscape_ = true;
+    widgets::runGuarded([this] { abandonEdits(); });
     close();
+    closingOnEscape_ = false;
 }
 
 datastore::SQLDM1 &ShellWindow::dm() const

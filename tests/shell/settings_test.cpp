@@ -120,6 +120,33 @@ TEST_F(SettingsTest, OrganisationWindowRightsAndTheTitleLine)
     }
 }
 
+TEST_F(SettingsTest, EscapeClosesTheOrganisationWindowWithoutSaving)
+{
+    HlavniForm &main = mainAtLevel(1);
+    const QString name = scalar(u"SELECT Podnik FROM Podnik"_s).toString();
+    const QString before = scalar(u"SELECT DIC FROM Podnik"_s).toString();
+    main.run(shell::Command::Organisation);
+    auto *form = qobject_cast<PodnikForm *>(main.openWindow());
+    ASSERT_NE(form, nullptr);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form));
+    typeInto(form->Podnik, u"Přepsáno omylem"_s);
+    QTest::keyClick(form->Podnik, Qt::Key_Enter); // the first field is left: the row is in edit
+    typeInto(form->DIC, u"CZ00000000"_s);
+    QTest::keyClick(form->DIC, Qt::Key_Escape);
+    QApplication::processEvents();
+    EXPECT_EQ(main.openWindow(), nullptr) << "Escape closes the window";
+    EXPECT_EQ(scalar(u"SELECT Podnik FROM Podnik"_s).toString().toStdString(), name.toStdString());
+    EXPECT_EQ(scalar(u"SELECT DIC FROM Podnik"_s).toString().toStdString(), before.toStdString());
+    EXPECT_FALSE(main.dataModule()->PodnikTable->isEditing());
+
+    // Reopened, the window shows what is stored and the close button saves.
+    main.run(shell::Command::Organisation);
+    form = qobject_cast<PodnikForm *>(main.openWindow());
+    ASSERT_NE(form, nullptr);
+    EXPECT_EQ(form->Podnik->text().toStdString(), name.toStdString());
+    main.close();
+}
+
 TEST_F(SettingsTest, EnterAndCtrlBMoveThroughTheOrganisationFields)
 {
     HlavniForm &main = mainAtLevel(1);

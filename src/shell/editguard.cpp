@@ -75,6 +75,13 @@ void EnterMovesFocus::watch(QWidget *control)
     control->installEventFilter(this);
 }
 
+void EnterMovesFocus::finishWith(QWidget *lastField, QAbstractButton *button)
+{
+    watch(lastField);
+    lastField_ = lastField;
+    finishButton_ = button;
+}
+
 bool EnterMovesFocus::eventFilter(QObject *watched, QEvent *event)
 {
     if (event->type() != QEvent::KeyPress)
@@ -84,7 +91,10 @@ bool EnterMovesFocus::eventFilter(QObject *watched, QEvent *event)
     if (!widget)
         return false;
     if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) && key->modifiers() == Qt::NoModifier) {
-        moveFocus(widget, true);
+        if (widget == lastField_ && finishButton_ && finishButton_->isEnabled())
+            finishButton_->click();
+        else
+            moveFocus(widget, true);
         return true;
     }
     if (ctrlBBack_ && key->key() == Qt::Key_B && key->modifiers() == Qt::ControlModifier) {

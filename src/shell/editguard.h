@@ -1,6 +1,8 @@
 #pragma once
 
+#include <QAbstractButton>
 #include <QObject>
+#include <QPointer>
 
 class QWidget;
 
@@ -30,12 +32,15 @@ private:
 void moveFocus(QWidget *from, bool forward);
 
 // Enter moves the focus to the next control of the window (and Ctrl+B, when
-// asked, to the previous one).
+// asked, to the previous one); in the last field of a small dialog it
+// presses the dialog's default button.
 class EnterMovesFocus : public QObject {
     Q_OBJECT
 public:
     explicit EnterMovesFocus(QWidget *window, bool ctrlBBack = false);
     void watch(QWidget *control);
+    // Enter in lastField presses button instead of moving on.
+    void finishWith(QWidget *lastField, QAbstractButton *button);
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -43,6 +48,8 @@ protected:
 private:
     QWidget *window_;
     bool ctrlBBack_;
+    QPointer<QWidget> lastField_;
+    QPointer<QAbstractButton> finishButton_;
 };
 
 } // namespace shell

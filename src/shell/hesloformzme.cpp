@@ -48,8 +48,10 @@ HesloZMEForm::HesloZMEForm(HlavniForm &main) : ShellWindow(main)
 
     ChangeButton = new QPushButton(u"&Změnit heslo"_s, this);
     EndButton = new QPushButton(u"&Konec"_s, this);
-    ChangeButton->setAutoDefault(false);
-    EndButton->setAutoDefault(false);
+    // A focused button is pressed by Enter; Enter in the confirmation presses
+    // "Změnit heslo".
+    ChangeButton->setDefault(true);
+    enter->finishWith(Confirmation, ChangeButton);
     connect(ChangeButton, &QPushButton::clicked, this, [this] {
         if (changePassword())
             close();

@@ -5,6 +5,7 @@
 
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTest>
 
 namespace shell_testing {
 namespace {
@@ -44,6 +45,36 @@ TEST_F(PasswordChangeTest, BlankNewPasswordIsRefusedAndNothingIsStored)
     EXPECT_FALSE(logIn(u"Hana"_s, QString()));
     login.reset();
     EXPECT_TRUE(logIn(u"Hana"_s, u"staré"_s)) << messages.shown.join(u" | "_s).toStdString();
+}
+
+TEST_F(PasswordChangeTest, EnterInTheConfirmationChangesThePassword)
+{
+    addAccount(u"Hana"_s, hashOf(u"staré"_s), 3, u"10"_s);
+    shell::HlavniForm &main = mainAs(u"Hana"_s, u"staré"_s);
+    main.run(shell::Command::PasswordChange);
+    auto *form = qobject_cast<HesloZMEForm *>(main.openWindow());
+    ASSERT_NE(form, nullptr);
+    form->OldPassword->setText(u"staré"_s);
+    form->NewPassword->setText(u"nové"_s);
+    form->Confirmation->setText(u"nové"_s);
+    form->Confirmation->setFocus();
+    messages.shown.clear();
+    QTest::keyClick(form->Confirmation, Qt::Key_Return);
+    QApplication::processEvents();
+    EXPECT_EQ(messages.shown, QStringList{HesloZMEForm::Changed});
+    EXPECT_EQ(main.openWindow(), nullptr);
+
+    // Enter on a focused button presses it.
+    main.run(shell::Command::PasswordChange);
+    form = qobject_cast<HesloZMEForm *>(main.openWindow());
+    ASSERT_NE(form, nullptr);
+    form->EndButton->setFocus();
+    QTest::keyClick(form->EndButton, Qt::Key_Return);
+    QApplication::processEvents();
+    EXPECT_EQ(main.openWindow(), nullptr);
+
+    login.reset();
+    EXPECT_TRUE(logIn(u"Hana"_s, u"nové"_s)) << messages.shown.join(u" | "_s).toStdString();
 }
 
 } // namespace

@@ -245,6 +245,10 @@ TEST(AdminUsageTest, ReportLooksForTheDataLinkBesideTheProgram)
     ASSERT_TRUE(QFile::copy(QStringLiteral(DENIK_BIN_DIR "/denik-admin"), program));
     QFile::setPermissions(program, QFile::permissions(program) | QFileDevice::ExeOwner);
     QProcess process;
+    // A session without a runtime folder (a service, a plain terminal) starts without Qt's warning.
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.remove(QStringLiteral("XDG_RUNTIME_DIR"));
+    process.setProcessEnvironment(environment);
     process.start(program, {QStringLiteral("report"), QStringLiteral("1"), QStringLiteral("--pdf"),
                             dir.filePath(QStringLiteral("sestava.pdf"))});
     ASSERT_TRUE(process.waitForFinished(30000));
@@ -254,4 +258,5 @@ TEST(AdminUsageTest, ReportLooksForTheDataLinkBesideTheProgram)
     EXPECT_TRUE(output.contains(expected)) << qPrintable(output);
     EXPECT_FALSE(output.contains(QStringLiteral("UDLLedan"))) << qPrintable(output);
     EXPECT_FALSE(QFile::exists(dir.filePath(QStringLiteral("sestava.pdf"))));
+    EXPECT_FALSE(output.contains(QStringLiteral("XDG_RUNTIME_DIR"))) << qPrintable(output);
 }

@@ -5,6 +5,7 @@
 #include "shell/vstup1.h"
 
 #include "dataset/failuretext.h"
+#include "dataset/runtimefolder.h"
 #include "widgets/guard.h"
 
 #include <QApplication>
@@ -50,6 +51,7 @@ int main(int argc, char **argv)
 {
     std::unique_ptr<QApplication> app;
     try {
+        dataset::RuntimeFolder::ensure();
         app = std::make_unique<QApplication>(argc, argv);
         QApplication::setApplicationName(QStringLiteral("Ledan-2007/2008"));
         QApplication::setApplicationDisplayName(QStringLiteral("Ledan-2007/2008"));

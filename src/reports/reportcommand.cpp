@@ -118,6 +118,12 @@ void selectOwnRow(datastore::SQLDM1 &dm)
 
 } // namespace
 
+QString pagesInCzech(int count)
+{
+    const char *noun = count == 1 ? "strana" : (count >= 2 && count <= 4) ? "strany" : "stran";
+    return QStringLiteral("%1 %2").arg(count).arg(QLatin1String(noun));
+}
+
 int runReportCommand(const QStringList &args, QTextStream &out, QTextStream &err)
 {
     Options o;
@@ -145,11 +151,10 @@ int runReportCommand(const QStringList &args, QTextStream &out, QTextStream &err
             return 1;
         }
         reportengine::PdfExport::write(result.pages, o.pdf);
-        out << QStringLiteral("Sestava %1 (%2): %3 stran, zapsána do %4\n")
+        out << QStringLiteral("Sestava %1 (%2): %3, zapsána do %4\n")
                    .arg(o.number)
-                   .arg(result.pages.title())
-                   .arg(result.pages.pageCount())
-                   .arg(QDir::toNativeSeparators(o.pdf));
+                   .arg(result.pages.title(), pagesInCzech(result.pages.pageCount()),
+                        QDir::toNativeSeparators(o.pdf));
         return 0;
     } catch (const dataset::Error &error) {
         err << error.message() << '\n';

@@ -14,4 +14,7 @@ namespace reports {
 // failure, 2 on wrong use.
 int runReportCommand(const QStringList &args, QTextStream &out, QTextStream &err);
 
+// A number of pages in Czech: "1 strana", "3 strany", "5 stran".
+QString pagesInCzech(int count);
+
 } // namespace reports

@@ -63,6 +63,17 @@ protected:
     QString udl_;
 };
 
+TEST(ReportCommandText, PagesAreCountedInCzech)
+{
+    const struct {
+        int count;
+        const char *text;
+    } cases[] = {{0, "0 stran"}, {1, "1 strana"}, {2, "2 strany"}, {4, "4 strany"}, {5, "5 stran"}, {16, "16 stran"},
+                 {22, "22 stran"}};
+    for (const auto &c : cases)
+        EXPECT_EQ(reports::pagesInCzech(c.count).toStdString(), c.text);
+}
+
 TEST_P(ReportCondition, HostileConditionsAreRefusedInCzechAndChangeNothing)
 {
     const QString before = tables();

@@ -8,6 +8,7 @@
 #include <QCollator>
 #include <QLoggingCategory>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QSqlField>
 #include <QSqlQuery>
 #include <QSqlRecord>
@@ -1275,10 +1276,16 @@ void Dataset::failPost(const PostError &error)
     throw Error(error.message);
 }
 
-PostError Dataset::refusal(const QSqlError &error) const
+QString Dataset::loggedRefusal(const QSqlError &error) const
 {
     const QString detail = error.databaseText().isEmpty() ? error.text() : error.databaseText();
     qCWarning(lcWrites).noquote() << tableName_ << detail;
+    return detail;
+}
+
+PostError Dataset::refusal(const QSqlError &error) const
+{
+    const QString detail = loggedRefusal(error);
     const WriteFailure failure = connection_.dialect().classify(error);
     switch (failure) {
     case WriteFailure::DuplicateKey:
@@ -1323,7 +1330,6 @@ void Dataset::writeInTransaction(Row &row)
             transaction.commit();
         }
     } catch (...) {
-        writeKind_ = WriteKind::None;
         restore();
         throw;
     }
@@ -1336,10 +1342,10 @@ void Dataset::writeInTransaction(Row &row)
 void Dataset::runWriteSteps(WriteKind kind)
 {
     writeKind_ = kind;
+    const auto done = qScopeGuard([this] { writeKind_ = WriteKind::None; });
     for (const DatasetEvents::Handler &step : events.inWriteTransaction)
         if (step)
             step(*this);
-    writeKind_ = WriteKind::None;
 }
 
 void Dataset::adoptStoredValue(const QString &fieldName, const QVariant &value)
@@ -1455,20 +1461,15 @@ bool Dataset::rereadRow(Row &row)
     return true;
 }
 
-std::optional<PostError> Dataset::deleteInTransaction(Row &row, QSqlQuery &query)
+void Dataset::deleteInTransaction(Row &row, QSqlQuery &query)
 {
     SqlText statement;
     statement.append(QStringLiteral("DELETE FROM ") + connection_.dialect().quoteIdentifier(tableName_)
                      + QStringLiteral(" WHERE "))
         .append(keyCondition(row, true));
-    if (connection_.tryExec(query, statement))
-        return std::nullopt;
-    const QSqlError error = query.lastError();
-    const QString detail = error.databaseText().isEmpty() ? error.text() : error.databaseText();
-    qCWarning(lcWrites).noquote() << tableName_ << detail;
-    return PostError{connection_.dialect().classify(error),
-                     QStringLiteral("Databáze odmítla smazat záznam z tabulky „%1“: %2").arg(tableName_, detail),
-                     detail};
+    if (!connection_.tryExec(query, statement))
+        throw Error(QStringLiteral("Databáze odmítla smazat záznam z tabulky „%1“: %2")
+                        .arg(tableName_, loggedRefusal(query.lastError())));
 }
 
 void Dataset::remove()
@@ -1487,7 +1488,6 @@ void Dataset::remove()
     // A rule may have stamped the row for its history copy: the row goes
     // back to its stored values whatever becomes of the delete.
     const auto leaveStampedEdit = [this, &row] {
-        writeKind_ = WriteKind::None;
         if (state_ != DatasetState::Edit)
             return;
         row.values = saved_.values;
@@ -1500,8 +1500,7 @@ void Dataset::remove()
         // the row as it was last stamped) commit together.
         QSqlQuery query(connection_.database());
         Transaction transaction(connection_);
-        if (const auto refused = deleteInTransaction(row, query))
-            throw Error(refused->message);
+        deleteInTransaction(row, query);
         runWriteSteps(WriteKind::Delete);
         transaction.commit();
     } catch (...) {

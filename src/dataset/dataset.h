@@ -298,11 +298,13 @@ private:
     std::optional<PostError> writeInsert(Row &row, QSqlQuery &query);
     std::optional<PostError> writeUpdate(Row &row, QSqlQuery &query);
     void writeInTransaction(Row &row);
-    std::optional<PostError> deleteInTransaction(Row &row, QSqlQuery &query);
+    void deleteInTransaction(Row &row, QSqlQuery &query);
     void runWriteSteps(WriteKind kind);
     bool rereadRow(Row &row);
     SqlText keyCondition(const Row &row, bool useOriginal) const;
     QVariant toParam(int index, const QVariant &value) const;
+    // The provider's text of a refused statement, written to the log.
+    QString loggedRefusal(const QSqlError &error) const;
     PostError refusal(const QSqlError &error) const;
     [[noreturn]] void failPost(const PostError &error);
     void requireWritable() const;

@@ -7,7 +7,6 @@
 #include "dataset/datetime.h"
 
 #include <QTimer>
-#include <QToolTip>
 
 namespace widgets {
 
@@ -40,10 +39,10 @@ bool DataLineEdit::commit()
         if (!typed.ok()) {
             // What was typed stays for the operator to correct; nothing is written.
             // The focus comes back here once the move that finished the edit is done.
-            setProperty(RefusalProperty, typed.error);
+            setProperty(TypedInput::RefusalProperty, typed.error);
             QTimer::singleShot(0, this, [this, message = typed.error] {
                 setFocus(Qt::OtherFocusReason);
-                QToolTip::showText(mapToGlobal(QPoint(0, height())), message, this);
+                TypedInput::showRefusal(this, message);
             });
             return false;
         }
@@ -54,7 +53,7 @@ bool DataLineEdit::commit()
         value = text();
     }
     setModified(false);
-    setProperty(RefusalProperty, QVariant());
+    setProperty(TypedInput::RefusalProperty, QVariant());
     return binding_->write(value);
 }
 

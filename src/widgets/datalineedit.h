@@ -23,10 +23,9 @@ public:
     void setDisplayFormat(const QString &format) { format_ = format; }
     EditorKind kind() const { return kind_; }
     // Writes the typed text; false when it is not a value of the kind (the
-    // Czech message is shown at the editor and kept as RefusalProperty, the
-    // text stays as typed).
+    // Czech message is shown at the editor and kept as
+    // TypedInput::RefusalProperty, the text stays as typed).
     bool commit();
-    static constexpr const char *RefusalProperty = "denikRefusal";
 
 private:
     void show(const QVariant &value);

@@ -13,7 +13,6 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPointer>
-#include <QToolTip>
 
 namespace widgets {
 
@@ -119,15 +118,12 @@ void GridDelegate::setModelData(QWidget *editor, QAbstractItemModel *model, cons
         }
         value = combo->key();
     } else if (auto *line = qobject_cast<QLineEdit *>(editor)) {
-        value = line->text();
-        if (kind == EditorKind::Date || kind == EditorKind::Time || kind == EditorKind::Number) {
-            const TypedInput::Result typed = TypedInput::read(kind, line->text(), referenceDay(index));
-            if (!typed.ok()) {
-                showRefusal(line, typed.error); // nothing is written
-                return;
-            }
-            value = typed.value;
+        const TypedInput::Result typed = TypedInput::read(kind, line->text(), referenceDay(index));
+        if (!typed.ok()) {
+            TypedInput::showRefusal(line, typed.error); // nothing is written
+            return;
         }
+        value = typed.value;
     }
     const QVariant current = model_.source().storedValue(model_.positionOf(index), index.column());
     const bool unchanged = (current.isNull() && (value.isNull() || value.toString().isEmpty()))
@@ -143,14 +139,11 @@ bool GridDelegate::eventFilter(QObject *object, QEvent *event)
     // A value the cell cannot take keeps the cell in edit with what was typed.
     auto *line = qobject_cast<QLineEdit *>(object);
     if (line && finishesEdit(event)) {
-        const EditorKind kind = kindOf(line);
-        if (kind == EditorKind::Date || kind == EditorKind::Time || kind == EditorKind::Number) {
-            const QModelIndex index = line->property(IndexProperty).value<QPersistentModelIndex>();
-            const TypedInput::Result typed = TypedInput::read(kind, line->text(), referenceDay(index));
-            if (!typed.ok()) {
-                showRefusal(line, typed.error);
-                return true;
-            }
+        const QModelIndex index = line->property(IndexProperty).value<QPersistentModelIndex>();
+        const TypedInput::Result typed = TypedInput::read(kindOf(line), line->text(), referenceDay(index));
+        if (!typed.ok()) {
+            TypedInput::showRefusal(line, typed.error);
+            return true;
         }
     }
     return QStyledItemDelegate::eventFilter(object, event);
@@ -161,12 +154,6 @@ QDate GridDelegate::referenceDay(const QModelIndex &index) const
     if (!index.isValid())
         return QDate::currentDate();
     return TypedInput::referenceDay(model_.source().storedValue(model_.positionOf(index), index.column()));
-}
-
-void GridDelegate::showRefusal(QLineEdit *editor, const QString &message) const
-{
-    editor->setProperty(RefusalProperty, message);
-    QToolTip::showText(editor->mapToGlobal(QPoint(0, editor->height())), message, editor);
 }
 
 void GridDelegate::updateEditorGeometry(QWidget *editor, const QStyleOptionViewItem &option,

@@ -3,8 +3,6 @@
 #include <QDate>
 #include <QStyledItemDelegate>
 
-class QLineEdit;
-
 namespace widgets {
 
 class GridModel;
@@ -30,10 +28,6 @@ public:
     // True when a value was written.
     bool editMemo(QWidget *parent, const QModelIndex &index, const QString &typed = {}) const;
 
-    // The Czech message shown at a cell editor whose text was refused (kept
-    // on the editor as this property too).
-    static constexpr const char *RefusalProperty = "denikRefusal";
-
 protected:
     bool eventFilter(QObject *object, QEvent *event) override;
 
@@ -42,7 +36,6 @@ private:
     // The day a date typed without its year is read near: the cell's date,
     // else today.
     QDate referenceDay(const QModelIndex &index) const;
-    void showRefusal(QLineEdit *editor, const QString &message) const;
 
     GridModel &model_;
 };

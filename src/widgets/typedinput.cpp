@@ -4,6 +4,8 @@
 
 #include <QRegularExpression>
 #include <QTime>
+#include <QToolTip>
+#include <QWidget>
 
 namespace widgets {
 
@@ -137,6 +139,12 @@ TypedInput::Result TypedInput::read(EditorKind kind, const QString &typed, const
     default:
         return {typed, {}};
     }
+}
+
+void TypedInput::showRefusal(QWidget *editor, const QString &message)
+{
+    editor->setProperty(RefusalProperty, message);
+    QToolTip::showText(editor->mapToGlobal(QPoint(0, editor->height())), message, editor);
 }
 
 } // namespace widgets

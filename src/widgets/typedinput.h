@@ -6,6 +6,8 @@
 #include <QString>
 #include <QVariant>
 
+class QWidget;
+
 namespace widgets {
 
 // What a dispatcher types into a time, date or number cell, read the one way
@@ -33,6 +35,10 @@ public:
     static QDate referenceDay(const QVariant &stored);
     // The reading of an editor of the kind; other kinds take the text as it is.
     static Result read(EditorKind kind, const QString &typed, const QDate &reference);
+
+    // Shows a refusal at the editor and keeps it there as RefusalProperty.
+    static void showRefusal(QWidget *editor, const QString &message);
+    static constexpr const char *RefusalProperty = "denikRefusal";
 };
 
 } // namespace widgets

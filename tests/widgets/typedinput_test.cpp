@@ -5,7 +5,6 @@
 
 #include "widgets/datagrid.h"
 #include "widgets/datalineedit.h"
-#include "widgets/griddelegate.h"
 #include "widgets/gridmodel.h"
 #include "widgets/gridview.h"
 #include "widgets/typedinput.h"
@@ -135,7 +134,7 @@ TEST_F(TypedCellTest, ATimeTheCellCannotTakeStaysInEditWithAMessageAndPostsNothi
 
     ASSERT_NE(editor(), nullptr) << "the cell stays in edit";
     EXPECT_EQ(editor()->text(), QStringLiteral("25:61"));
-    EXPECT_EQ(editor()->property(GridDelegate::RefusalProperty).toString(),
+    EXPECT_EQ(editor()->property(TypedInput::RefusalProperty).toString(),
               QStringLiteral("Neplatný čas „25:61“ — zadejte hodiny a minuty, např. 7:45"));
     EXPECT_TRUE(scalar(QStringLiteral("SELECT Cas FROM Prubeh")).isNull()) << "nothing was posted";
 
@@ -168,7 +167,7 @@ TEST_F(TypedCellTest, AFieldEditorKeepsWhatWasTypedAndSaysWhy)
         edit.setModified(true);
         EXPECT_EQ(edit.commit(), c.message == nullptr);
         EXPECT_EQ(edit.text(), QString::fromUtf8(c.typed)) << "what was typed stays";
-        EXPECT_EQ(edit.property(DataLineEdit::RefusalProperty).toString(),
+        EXPECT_EQ(edit.property(TypedInput::RefusalProperty).toString(),
                   c.message ? QString::fromUtf8(c.message) : QString());
         if (entries->isEditing())
             entries->post();

@@ -83,14 +83,14 @@ FieldType typeOfColumn(const QSqlField &column)
     }
 }
 
+} // namespace
+
 bool sameValue(const QVariant &a, const QVariant &b)
 {
     if (a.isNull() || b.isNull())
         return a.isNull() == b.isNull();
     return keyText(a) == keyText(b);
 }
-
-} // namespace
 
 QString keyText(const QVariant &value)
 {
@@ -1290,22 +1290,13 @@ QString Dataset::loggedRefusal(const QSqlError &error) const
 PostError Dataset::refusal(const QSqlError &error) const
 {
     const QString detail = loggedRefusal(error);
-    const WriteFailure failure = connection_.dialect().classify(error);
-    switch (failure) {
-    case WriteFailure::DuplicateKey:
-        return {failure,
-                QStringLiteral("Záznam se stejným klíčem už v tabulce „%1“ je, zápis nebyl proveden.").arg(tableName_),
-                detail};
-    case WriteFailure::MissingValue:
-        return {failure,
-                QStringLiteral("Záznamu v tabulce „%1“ chybí povinný údaj, zápis nebyl proveden.").arg(tableName_),
-                detail};
-    case WriteFailure::ChangedByOtherUser:
-    case WriteFailure::Other:
-        break;
-    }
-    // A refusal the layer cannot name: the provider's reason is all there is.
-    return {failure, QStringLiteral("Databáze odmítla zápis do tabulky „%1“: %2").arg(tableName_, detail), detail};
+    return writer().refusal(connection_.dialect().classify(error), detail);
+}
+
+SqlWriter Dataset::writer() const
+{
+    return SqlWriter(connection_.dialect(), tableName_, defs_, keyIndexes_,
+                     [this](int field, const QVariant &value) { return toParam(field, value); });
 }
 
 void Dataset::writeInTransaction(Row &row)
@@ -1369,26 +1360,10 @@ void Dataset::adoptStoredValue(const QString &fieldName, const QVariant &value)
 
 std::optional<PostError> Dataset::writeInsert(Row &row, QSqlQuery &query)
 {
-    const SqlDialect &dialect = connection_.dialect();
-    QStringList columns;
-    QVariantList params;
-    for (int i = 0; i < defs_.size(); ++i) {
-        const FieldDef &def = defs_[i];
-        if (def.kind != FieldKind::Data || def.type == FieldType::AutoInc || row.values[i].isNull())
-            continue;
-        columns << dialect.quoteIdentifier(def.name);
-        params << toParam(i, row.values[i]);
-    }
-    const bool generatedKey = keyIndexes_.size() == 1 && row.values[keyIndexes_[0]].isNull();
-    SqlText statement;
-    statement.sql = generatedKey
-        ? dialect.insertReturning(dialect.quoteIdentifier(tableName_), columns,
-                                  dialect.quoteIdentifier(defs_[keyIndexes_[0]].name))
-        : dialect.insert(dialect.quoteIdentifier(tableName_), columns);
-    statement.params = params;
-    if (!connection_.tryExec(query, statement))
+    const SqlWriter::Insert insert = writer().insert(row.values);
+    if (!connection_.tryExec(query, insert.statement))
         return refusal(query.lastError());
-    if (generatedKey && query.next()) {
+    if (insert.returnsKey && query.next()) {
         const int key = keyIndexes_[0];
         row.values[key] = fromDatabase(key, query.value(0));
     }
@@ -1399,54 +1374,20 @@ std::optional<PostError> Dataset::writeInsert(Row &row, QSqlQuery &query)
 SqlText Dataset::keyCondition(const Row &row, bool useOriginal) const
 {
     requireKey();
-    const SqlDialect &dialect = connection_.dialect();
-    SqlText where;
-    for (int k = 0; k < keyIndexes_.size(); ++k) {
-        const int index = keyIndexes_[k];
-        const QVariant &value = useOriginal ? row.original[index] : row.values[index];
-        if (k > 0)
-            where.append(QStringLiteral(" AND "));
-        where.append(dialect.quoteIdentifier(defs_[index].name) + QStringLiteral(" = ")).bind(toParam(index, value));
-    }
-    return where;
+    return writer().keyCondition(useOriginal ? row.original : row.values);
 }
 
 std::optional<PostError> Dataset::writeUpdate(Row &row, QSqlQuery &query)
 {
     requireKey();
-    const SqlDialect &dialect = connection_.dialect();
-    QVector<int> changed;
-    for (int i = 0; i < defs_.size(); ++i)
-        if (defs_[i].kind == FieldKind::Data && !sameValue(row.values[i], row.original[i]))
-            changed << i;
-    if (changed.isEmpty())
+    const SqlWriter writer = this->writer();
+    const std::optional<SqlText> statement = writer.update(row.values, row.original);
+    if (!statement)
         return std::nullopt;
-    SqlText statement;
-    statement.append(QStringLiteral("UPDATE ") + dialect.quoteIdentifier(tableName_) + QStringLiteral(" SET "));
-    for (int c = 0; c < changed.size(); ++c) {
-        if (c > 0)
-            statement.append(QStringLiteral(", "));
-        statement.append(dialect.quoteIdentifier(defs_[changed[c]].name) + QStringLiteral(" = "))
-            .bind(toParam(changed[c], row.values[changed[c]]));
-    }
-    statement.append(QStringLiteral(" WHERE ")).append(keyCondition(row, true));
-    // Optimistic check: every changed column still holds what this
-    // workstation read; otherwise another user changed the row meanwhile.
-    for (int index : changed) {
-        const QString column = dialect.quoteIdentifier(defs_[index].name);
-        if (row.original[index].isNull())
-            statement.append(QStringLiteral(" AND ") + column + QStringLiteral(" IS NULL"));
-        else
-            statement.append(QStringLiteral(" AND ") + column + QStringLiteral(" = ")).bind(toParam(index, row.original[index]));
-    }
-    if (!connection_.tryExec(query, statement))
+    if (!connection_.tryExec(query, *statement))
         return refusal(query.lastError());
     if (query.numRowsAffected() == 0)
-        return PostError{WriteFailure::ChangedByOtherUser,
-                         QStringLiteral("Záznam v tabulce „%1“ mezitím změnil nebo smazal jiný uživatel, "
-                                        "změna nebyla uložena. Načtěte data znovu a změnu zopakujte.")
-                             .arg(tableName_),
-                         {}};
+        return writer.changedByOtherUser();
     query.finish();
     return std::nullopt;
 }
@@ -1465,13 +1406,9 @@ bool Dataset::rereadRow(Row &row)
 
 void Dataset::deleteInTransaction(Row &row, QSqlQuery &query)
 {
-    SqlText statement;
-    statement.append(QStringLiteral("DELETE FROM ") + connection_.dialect().quoteIdentifier(tableName_)
-                     + QStringLiteral(" WHERE "))
-        .append(keyCondition(row, true));
-    if (!connection_.tryExec(query, statement))
-        throw Error(QStringLiteral("Databáze odmítla smazat záznam z tabulky „%1“: %2")
-                        .arg(tableName_, loggedRefusal(query.lastError())));
+    const SqlWriter writer = this->writer();
+    if (!connection_.tryExec(query, writer.remove(row.original)))
+        throw Error(writer.deleteRefusal(loggedRefusal(query.lastError())));
 }
 
 void Dataset::remove()

@@ -5,6 +5,7 @@
 #include "field.h"
 #include "handlerlist.h"
 #include "sqldialect.h"
+#include "sqlwriter.h"
 
 #include <QHash>
 #include <QSqlError>
@@ -27,13 +28,6 @@ namespace dataset {
 class Connection;
 
 enum class DatasetState { Inactive, Browse, Edit, Insert, CalcFields };
-
-// A write the database or the data layer refused.
-struct PostError {
-    WriteFailure failure = WriteFailure::Other;
-    QString message;      // Czech, for the operator
-    QString detail;       // the provider's own text, for the log; may be empty
-};
 
 // The write a dataset is carrying out, for the steps that run inside its
 // transaction.
@@ -313,6 +307,7 @@ private:
     // The provider's text of a refused statement, written to the log.
     QString loggedRefusal(const QSqlError &error) const;
     PostError refusal(const QSqlError &error) const;
+    SqlWriter writer() const;
     [[noreturn]] void failPost(const PostError &error);
     void requireWritable() const;
     void requireKey() const;
@@ -381,5 +376,7 @@ private:
 // The key text the lookups and locate compare by: Booleans and the texts
 // "TRUE"/"FALSE" alike, numbers by value, date-times by their storage text.
 QString keyText(const QVariant &value);
+// True when two values are the same stored value (nulls only equal nulls).
+bool sameValue(const QVariant &a, const QVariant &b);
 
 } // namespace dataset

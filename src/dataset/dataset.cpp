@@ -5,7 +5,6 @@
 #include "sqlscan.h"
 #include "transaction.h"
 
-#include <QCollator>
 #include <QLoggingCategory>
 #include <QRegularExpression>
 #include <QScopeGuard>
@@ -31,16 +30,6 @@ QStringList splitFields(const QString &fields)
             out << name;
     }
     return out;
-}
-
-const QCollator &czechCollator()
-{
-    static const QCollator collator = [] {
-        QCollator c(QLocale(QLocale::Czech, QLocale::CzechRepublic));
-        c.setCaseSensitivity(Qt::CaseInsensitive);
-        return c;
-    }();
-    return collator;
 }
 
 // Scope guard that restores a value when the scope ends, also by exception.
@@ -235,7 +224,7 @@ void Dataset::setIndexFieldNames(const QString &fields)
         order << fieldByName(name).index();
     checkBrowseMode();
     indexFieldNames_ = fields;
-    orderIndexes_ = order;
+    view_.setOrder(order);
     const int keep = cur_ >= 0 ? rows_[view_[cur_]].id : -1;
     rebuildView(keep);
     emitReset();
@@ -549,13 +538,14 @@ void Dataset::buildFields(const QSqlRecord *record)
             keyIndexes_ << fieldIndex(QStringLiteral("ID"));
     }
 
-    orderIndexes_.clear();
+    QVector<int> order;
     for (const QString &name : splitFields(indexFieldNames_)) {
         const int index = fieldIndex(name);
         if (index < 0)
             throw Error(QStringLiteral("Datová sada „%1“: pole řazení „%2“ neexistuje.").arg(name_, name));
-        orderIndexes_ << index;
+        order << index;
     }
+    view_.setOrder(order);
 
     changeHandlers_.clear();
     for (auto it = pendingChangeHandlers_.cbegin(); it != pendingChangeHandlers_.cend(); ++it) {
@@ -742,8 +732,8 @@ void Dataset::open()
             defsReady_ = !declared_.isEmpty();
             fetchAll();
         }
-        if (filtered_)
-            requireFilterFields(filterCondition_);
+        if (view_.isFiltered())
+            requireFilterFields(view_.filter());
     } catch (...) {
         state_ = DatasetState::Inactive;
         rows_.clear();
@@ -895,51 +885,36 @@ void Dataset::calculate(Row &row)
 
 // ---------------------------------------------------------------- view
 
-bool Dataset::passesFilter(const Row &row) const
+int Dataset::rowCount() const
 {
-    if (!filtered_ || filterCondition_.isEmpty())
-        return true;
-    return filterCondition_.matches([&](const QString &name) {
-        const int index = fieldIndex(name);
-        if (index < 0)
-            throw Error(filterCondition_.unknownFieldMessage(name));
-        return rowValue(row, index);
-    });
+    return int(rows_.size());
 }
 
-int Dataset::compareRows(const Row &a, const Row &b) const
+bool Dataset::isDropped(int row) const
 {
-    for (int index : orderIndexes_) {
-        const QVariant va = rowValue(a, index);
-        const QVariant vb = rowValue(b, index);
-        if (va.isNull() || vb.isNull()) {
-            if (va.isNull() != vb.isNull())
-                return va.isNull() ? -1 : 1;
-            continue;
-        }
-        int c = 0;
-        if (isTextType(defs_[index].type) && va.typeId() == QMetaType::QString)
-            c = czechCollator().compare(va.toString(), vb.toString());
-        else
-            c = compareValues(va, vb).value_or(0);
-        if (c != 0)
-            return c;
-    }
-    return 0;
+    return rows_[row].deleted;
+}
+
+QVariant Dataset::shownValue(int row, int field) const
+{
+    return rowValue(rows_[row], field);
+}
+
+int Dataset::fieldIndexOf(const QString &name) const
+{
+    return fieldIndex(name);
+}
+
+bool Dataset::isTextField(int field) const
+{
+    return isTextType(defs_[field].type);
 }
 
 void Dataset::rebuildView(int keepRowId)
 {
     ++viewVersion_;
     const int oldPosition = cur_;
-    view_.clear();
-    view_.reserve(int(rows_.size()));
-    for (int i = 0; i < int(rows_.size()); ++i)
-        if (!rows_[i].deleted && passesFilter(rows_[i]))
-            view_ << i;
-    if (!orderIndexes_.isEmpty())
-        std::stable_sort(view_.begin(), view_.end(),
-                         [this](int a, int b) { return compareRows(rows_[a], rows_[b]) < 0; });
+    view_.rebuild();
     cur_ = -1;
     if (keepRowId >= 0)
         cur_ = positionOfRow(keepRowId);
@@ -951,10 +926,7 @@ void Dataset::rebuildView(int keepRowId)
 
 int Dataset::positionOfRow(int rowId) const
 {
-    for (int p = 0; p < view_.size(); ++p)
-        if (rows_[view_[p]].id == rowId)
-            return p;
-    return -1;
+    return view_.find([&](int row) { return rows_[row].id == rowId; });
 }
 
 int Dataset::currentRowId() const
@@ -975,13 +947,13 @@ void Dataset::afterViewChange(int previousRowId)
 void Dataset::setFilter(const QString &text)
 {
     Condition condition = Condition::parse(text);
-    if (isActive() && filtered_) {
+    if (isActive() && view_.isFiltered()) {
         requireFilterFields(condition);
         checkBrowseMode();
     }
     filterText_ = text;
-    filterCondition_ = std::move(condition);
-    if (isActive() && filtered_) {
+    view_.setFilter(std::move(condition));
+    if (isActive() && view_.isFiltered()) {
         const int previous = currentRowId();
         rebuildView(previous);
         afterViewChange(previous);
@@ -990,14 +962,14 @@ void Dataset::setFilter(const QString &text)
 
 void Dataset::setFiltered(bool on)
 {
-    if (on == filtered_)
+    if (on == view_.isFiltered())
         return;
     if (isActive()) {
         if (on)
-            requireFilterFields(filterCondition_);
+            requireFilterFields(view_.filter());
         checkBrowseMode();
     }
-    filtered_ = on;
+    view_.setFiltered(on);
     if (isActive()) {
         const int previous = currentRowId();
         rebuildView(previous);
@@ -1570,10 +1542,7 @@ int Dataset::positionOfKey(const QVariantList &key) const
     for (const QVariant &v : key)
         parts << keyText(v);
     const QString wanted = parts.join(QChar(0x1f));
-    for (int p = 0; p < view_.size(); ++p)
-        if (rowKeyText(rows_[view_[p]], false) == wanted)
-            return p;
-    return -1;
+    return view_.find([&](int row) { return rowKeyText(rows_[row], false) == wanted; });
 }
 
 Bookmark Dataset::bookmark() const

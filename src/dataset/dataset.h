@@ -5,6 +5,7 @@
 #include "field.h"
 #include "handlerlist.h"
 #include "sqldialect.h"
+#include "rowview.h"
 #include "sqlwriter.h"
 
 #include <QHash>
@@ -88,7 +89,7 @@ struct LocateOptions {
 // A client-side snapshot of a table or a query, with the states, navigation,
 // events, filters, order, master/detail links, lookup and calculated fields
 // and optimistic writes the whole program relies on.
-class Dataset : public QObject {
+class Dataset : public QObject, private RowSource {
     Q_OBJECT
 public:
     explicit Dataset(Connection &connection, const QString &name = {}, QObject *parent = nullptr);
@@ -185,7 +186,7 @@ public:
     void setFilter(const QString &text); // throws dataset::Error when it does not parse
     const QString &filter() const { return filterText_; }
     void setFiltered(bool on);
-    bool isFiltered() const { return filtered_; }
+    bool isFiltered() const { return view_.isFiltered(); }
 
     // --- finding ---
     bool locate(const QString &fields, const QVariantList &values, LocateOptions options = {});
@@ -282,8 +283,12 @@ private:
 
     // view
     void rebuildView(int keepRowId);
-    bool passesFilter(const Row &row) const;
-    int compareRows(const Row &a, const Row &b) const;
+    // the rows as the view reads them
+    int rowCount() const override;
+    bool isDropped(int row) const override;
+    QVariant shownValue(int row, int field) const override;
+    int fieldIndexOf(const QString &name) const override;
+    bool isTextField(int field) const override;
     int positionOfRow(int rowId) const;
     int positionOfKey(const QVariantList &key) const;
     int positionOfBookmark(const Bookmark &mark) const;
@@ -349,7 +354,7 @@ private:
 
     DatasetState state_ = DatasetState::Inactive;
     std::vector<Row> rows_;
-    QVector<int> view_;  // positions -> index into rows_
+    RowView view_{*this}; // positions -> index into rows_
     int cur_ = -1;
     bool eof_ = true;
     bool bof_ = true;
@@ -362,9 +367,6 @@ private:
     const Row *calcRow_ = nullptr;
 
     QString filterText_;
-    Condition filterCondition_;
-    bool filtered_ = false;
-    QVector<int> orderIndexes_;
 
     int disableCount_ = 0;
     using ChangeHandlers = std::vector<std::function<void(Field)>>;

@@ -6,6 +6,7 @@
 
 #include "dataset/failuretext.h"
 #include "dataset/runtimefolder.h"
+#include "widgets/czechtranslation.h"
 #include "widgets/guard.h"
 
 #include <QApplication>
@@ -53,6 +54,7 @@ int main(int argc, char **argv)
     try {
         dataset::RuntimeFolder::ensure();
         app = std::make_unique<QApplication>(argc, argv);
+        widgets::CzechTranslation::install(*app);
         QApplication::setApplicationName(QStringLiteral("Ledan-2007/2008"));
         QApplication::setApplicationDisplayName(QStringLiteral("Ledan-2007/2008"));
         return run(*app);

@@ -4,6 +4,7 @@
 #include "shell/nastavform.h"
 #include "widgets/datacheckbox.h"
 #include "widgets/datalineedit.h"
+#include "widgets/typedinput.h"
 
 #include <QAction>
 #include <QLineEdit>
@@ -82,6 +83,36 @@ TEST_F(SettingsTest, SettingsWrittenByAManagerAreStoredOnClosing)
     EXPECT_TRUE(scalar(u"SELECT xInternet FROM Nastav"_s).toBool());
     // The readers see the stored values: the duty day ends a minute earlier.
     EXPECT_EQ(main.dataModule()->NastavTable->fieldByName(u"KonDS"_s).asDateTime().time(), QTime(6, 59));
+}
+
+TEST_F(SettingsTest, TheYearAndTheIcoTakeDigitsOnlyAndAnImpossibleStartTimeIsRefusedInCzech)
+{
+    HlavniForm &main = mainAtLevel(1);
+    main.menuAction(u"  Základní nastavení &programu"_s)->trigger();
+    auto *settings = qobject_cast<NastavForm *>(main.openWindow());
+    ASSERT_NE(settings, nullptr);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(settings));
+    const QVariant startBefore = scalar(u"SELECT PocDS FROM Nastav"_s);
+    const QString year = settings->Rok->text();
+    typeInto(settings->Rok, u"abcd"_s);
+    EXPECT_EQ(settings->Rok->text(), year) << "letters never reach the year";
+    typeInto(settings->Rok, u"20x09"_s);
+    typeInto(settings->PocDS, u"25:99"_s);
+    settings->CloseButton->click();
+    EXPECT_TRUE(settings->isVisible()) << "the window stays with the refused time";
+    EXPECT_TRUE(settings->PocDS->property(widgets::TypedInput::RefusalProperty).toString().contains(u"25:99"_s));
+    EXPECT_EQ(settings->PocDS->text(), u"25:99"_s) << "what was typed is kept";
+    typeInto(settings->PocDS, u"745"_s);
+    settings->CloseButton->click();
+    EXPECT_EQ(scalar(u"SELECT Rok FROM Nastav"_s).toString(), u"2009"_s);
+    EXPECT_EQ(storedTime(scalar(u"SELECT PocDS FROM Nastav"_s)).time(), QTime(7, 45));
+    EXPECT_NE(startBefore, scalar(u"SELECT PocDS FROM Nastav"_s));
+
+    main.menuAction(u"  Podnik - registrace"_s)->trigger();
+    auto *organisation = qobject_cast<PodnikForm *>(main.openWindow());
+    ASSERT_NE(organisation, nullptr);
+    typeInto(organisation->IC, u"0O064a581"_s);
+    EXPECT_EQ(organisation->IC->text(), u"0064581"_s);
 }
 
 TEST_F(SettingsTest, OrganisationWindowRightsAndTheTitleLine)

@@ -29,6 +29,17 @@ protected:
         return mainAs(name, u"p"_s);
     }
 
+    // Opens the settings window from the menu and waits for it.
+    static NastavForm *openSettings(HlavniForm &main)
+    {
+        main.menuAction(u"  Základní nastavení &programu"_s)->trigger();
+        auto *form = qobject_cast<NastavForm *>(main.openWindow());
+        if (form) {
+            EXPECT_TRUE(QTest::qWaitForWindowActive(form));
+        }
+        return form;
+    }
+
     // Focuses the editor, selects its text and types over it.
     static void typeInto(QLineEdit *editor, const QString &text)
     {
@@ -67,10 +78,8 @@ TEST_F(SettingsTest, SettingsRefuseLevelsThreeAndFourAtTheFirstKeystroke)
 TEST_F(SettingsTest, SettingsWrittenByAManagerAreStoredOnClosing)
 {
     HlavniForm &main = mainAtLevel(2);
-    main.menuAction(u"  Základní nastavení &programu"_s)->trigger();
-    auto *form = qobject_cast<NastavForm *>(main.openWindow());
+    NastavForm *form = openSettings(main);
     ASSERT_NE(form, nullptr);
-    ASSERT_TRUE(QTest::qWaitForWindowActive(form));
     EXPECT_TRUE(form->CompanyName->isReadOnly());
     typeInto(form->Rok, u"2009"_s);
     typeInto(form->PocDS, u"7:00"_s);
@@ -88,10 +97,8 @@ TEST_F(SettingsTest, SettingsWrittenByAManagerAreStoredOnClosing)
 TEST_F(SettingsTest, TheYearAndTheIcoTakeDigitsOnlyAndAnImpossibleStartTimeIsRefusedInCzech)
 {
     HlavniForm &main = mainAtLevel(1);
-    main.menuAction(u"  Základní nastavení &programu"_s)->trigger();
-    auto *settings = qobject_cast<NastavForm *>(main.openWindow());
+    NastavForm *settings = openSettings(main);
     ASSERT_NE(settings, nullptr);
-    ASSERT_TRUE(QTest::qWaitForWindowActive(settings));
     const QVariant startBefore = scalar(u"SELECT PocDS FROM Nastav"_s);
     const QString year = settings->Rok->text();
     typeInto(settings->Rok, u"abcd"_s);

@@ -42,9 +42,13 @@ const QString ReleaseNotes = u"Verze pro Linux a Qt 6:\n"
                              u"- export tabulek do sešitů .xlsx;\n"
                              u"- nápověda ve formátu HTML."_s;
 
-const QString AboutText = u"Deník zimní údržby - Ledan 2008/2009\n\n"
-                          u"Evidence dispečerských služeb, výjezdů a výkonů vozidel zimní údržby silnic.\n"
-                          u"verze 29.08.2008 SQL"_s;
+// The about box names the season of the data.
+QString aboutText(const QString &season)
+{
+    return u"Deník zimní údržby - Ledan "_s + season + u"\n\n"
+           u"Evidence dispečerských služeb, výjezdů a výkonů vozidel zimní údržby silnic.\n"
+           u"verze 29.08.2008 SQL"_s;
+}
 
 const QString AuthorText = u"Deník zimní údržby\n\n"
                            u"Autoři: vývojový tým Deníku zimní údržby.\n"
@@ -285,6 +289,21 @@ void HlavniForm::fillDisplays()
     labels_[u"centre"_s]->setText(u"DS:"_s + session_.LoginDS);
     labels_[u"level"_s]->setText(u"Kód:"_s + session_.LoginKod + u" - IDLOG: "_s + session_.LoginIDLog);
     setTitleLine(dm_->PodnikTable->fieldByName(u"Podnik"_s).asString() + u" - DS-"_s + session_.LoginDS);
+    showSeason();
+}
+
+void HlavniForm::showSeason()
+{
+    dataset::Dataset &settings = *dm_->NastavTable;
+    if (!settings.isActive())
+        settings.open();
+    const QString season = seasonText(settings.fieldByName(u"Rok"_s).asString());
+    if (season.isEmpty())
+        return;
+    // One season everywhere: the title, the window titles, the message boxes.
+    season_ = season;
+    labels_[u"title"_s]->setText(u"Ledan - "_s + season);
+    QApplication::setApplicationDisplayName(u"Ledan-"_s + season);
 }
 
 QString HlavniForm::titleLine() const
@@ -347,7 +366,7 @@ void HlavniForm::run(Command command, const QString &)
         case Command::Help: openHelp(); break;
         case Command::Plan: openPlan(); break;
         case Command::Register: widgets::Messages::current().information(RegisterText); break;
-        case Command::About: widgets::Messages::current().information(AboutText); break;
+        case Command::About: widgets::Messages::current().information(aboutText(season_)); break;
         case Command::Author: widgets::Messages::current().information(AuthorText); break;
         case Command::Close: close(); break;
         default: break;

@@ -99,6 +99,7 @@ private:
     void buildCommands();
     QAction *makeAction(const CommandItem &item);
     void fillDisplays();
+    void showSeason();
     void stampLogout();
     void showWindow(QWidget *window);
     void openUsers();
@@ -114,6 +115,7 @@ private:
     std::unique_ptr<datastore::SQLDM1> dm_;
     std::unique_ptr<AccountRules> accountRules_;
     std::unique_ptr<reports::TiskFastForm> reportRunner_;
+    QString season_ = QStringLiteral("2008/2009");
     bool started_ = false;
     bool stamped_ = false;
     QHash<QAction *, CommandItem> actions_;

@@ -175,6 +175,27 @@ TEST_F(ShellTest, HintsGoToTheFirstStatusPanel)
     EXPECT_EQ(main.statusPanelText(0), u" » Harmonogram pohotovostí"_s);
 }
 
+TEST_F(ShellTest, TheSeasonShownComesFromTheSettingsYear)
+{
+    setup->exec(u"UPDATE Nastav SET Rok = '2011'"_s);
+    HlavniForm &main = mainAs(u"Admin"_s, u"1234"_s);
+    EXPECT_EQ(main.labelText(u"title"_s), u"Ledan - 2011/2012"_s);
+    EXPECT_EQ(QApplication::applicationDisplayName(), u"Ledan-2011/2012"_s) << "window titles and message boxes";
+    messages.shown.clear();
+    main.menuAction(u"&O aplikaci"_s)->trigger();
+    ASSERT_EQ(messages.shown.size(), 1);
+    EXPECT_TRUE(messages.shown.first().contains(u"Ledan 2011/2012"_s)) << messages.shown.first().toStdString();
+    EXPECT_FALSE(messages.shown.first().contains(u"2008/2009"_s));
+}
+
+TEST(ShellUtil, SeasonTextOfTheStartYear)
+{
+    EXPECT_EQ(shell::seasonText(u"2008"_s), u"2008/2009"_s);
+    EXPECT_EQ(shell::seasonText(u" 2019 "_s), u"2019/2020"_s);
+    EXPECT_EQ(shell::seasonText(u""_s), QString());
+    EXPECT_EQ(shell::seasonText(u"abcd"_s), QString());
+}
+
 TEST_F(ShellTest, AFileWithNoProgramToOpenItIsNamedInAMessage)
 {
     HlavniForm &main = mainAs(u"Admin"_s, u"1234"_s);

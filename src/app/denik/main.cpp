@@ -56,7 +56,8 @@ int main(int argc, char **argv)
         app = std::make_unique<QApplication>(argc, argv);
         widgets::CzechTranslation::install(*app);
         QApplication::setApplicationName(QStringLiteral("Ledan-2007/2008"));
-        QApplication::setApplicationDisplayName(QStringLiteral("Ledan-2007/2008"));
+        // The season joins the shown name once the data names it (main window).
+        QApplication::setApplicationDisplayName(QStringLiteral("Deník zimní údržby"));
         return run(*app);
     } catch (...) {
         const QString text = dataset::failureText(std::current_exception());

@@ -5,7 +5,6 @@
 #include "sqlscan.h"
 #include "transaction.h"
 
-#include <QCollator>
 #include <QLoggingCategory>
 #include <QRegularExpression>
 #include <QScopeGuard>
@@ -31,16 +30,6 @@ QStringList splitFields(const QString &fields)
             out << name;
     }
     return out;
-}
-
-const QCollator &czechCollator()
-{
-    static const QCollator collator = [] {
-        QCollator c(QLocale(QLocale::Czech, QLocale::CzechRepublic));
-        c.setCaseSensitivity(Qt::CaseInsensitive);
-        return c;
-    }();
-    return collator;
 }
 
 // Scope guard that restores a value when the scope ends, also by exception.
@@ -83,14 +72,14 @@ FieldType typeOfColumn(const QSqlField &column)
     }
 }
 
+} // namespace
+
 bool sameValue(const QVariant &a, const QVariant &b)
 {
     if (a.isNull() || b.isNull())
         return a.isNull() == b.isNull();
     return keyText(a) == keyText(b);
 }
-
-} // namespace
 
 QString keyText(const QVariant &value)
 {
@@ -235,7 +224,7 @@ void Dataset::setIndexFieldNames(const QString &fields)
         order << fieldByName(name).index();
     checkBrowseMode();
     indexFieldNames_ = fields;
-    orderIndexes_ = order;
+    view_.setOrder(order);
     const int keep = cur_ >= 0 ? rows_[view_[cur_]].id : -1;
     rebuildView(keep);
     emitReset();
@@ -246,9 +235,11 @@ void Dataset::onFieldChange(const QString &fieldName, std::function<void(Field)>
 {
     const int index = fieldIndex(fieldName);
     const QString key = fieldName.toLower();
-    pendingChangeHandlers_[key] = std::move(handler);
+    if (!handler)
+        return;
+    pendingChangeHandlers_[key].push_back(handler);
     if (index >= 0)
-        changeHandlers_[index] = pendingChangeHandlers_[key];
+        changeHandlers_[index].push_back(std::move(handler));
 }
 
 // ---------------------------------------------------------------- fields
@@ -446,9 +437,13 @@ void Dataset::setFieldValue(int index, const QVariant &value)
     calculate(rows_[rowIndex]);
     if (!controlsDisabled())
         Q_EMIT rowChanged(cur_);
-    const auto handler = changeHandlers_.find(index);
-    if (handler != changeHandlers_.end() && handler->second)
-        handler->second(Field(this, index));
+    const auto handlers = changeHandlers_.find(index);
+    if (handlers == changeHandlers_.end())
+        return;
+    // A copy: a handler may add another one for the same field.
+    const ChangeHandlers toRun = handlers->second;
+    for (const auto &handler : toRun)
+        handler(Field(this, index));
 }
 
 QVariant Dataset::fromDatabase(int index, const QVariant &value) const
@@ -543,13 +538,14 @@ void Dataset::buildFields(const QSqlRecord *record)
             keyIndexes_ << fieldIndex(QStringLiteral("ID"));
     }
 
-    orderIndexes_.clear();
+    QVector<int> order;
     for (const QString &name : splitFields(indexFieldNames_)) {
         const int index = fieldIndex(name);
         if (index < 0)
             throw Error(QStringLiteral("Datová sada „%1“: pole řazení „%2“ neexistuje.").arg(name_, name));
-        orderIndexes_ << index;
+        order << index;
     }
+    view_.setOrder(order);
 
     changeHandlers_.clear();
     for (auto it = pendingChangeHandlers_.cbegin(); it != pendingChangeHandlers_.cend(); ++it) {
@@ -736,8 +732,8 @@ void Dataset::open()
             defsReady_ = !declared_.isEmpty();
             fetchAll();
         }
-        if (filtered_)
-            requireFilterFields(filterCondition_);
+        if (view_.isFiltered())
+            requireFilterFields(view_.filter());
     } catch (...) {
         state_ = DatasetState::Inactive;
         rows_.clear();
@@ -877,7 +873,7 @@ void Dataset::inferDateColumns()
 
 void Dataset::calculate(Row &row)
 {
-    if (!events.calcFields)
+    if (events.calcFields.empty())
         return;
     for (int i = 0; i < defs_.size(); ++i)
         if (defs_[i].kind == FieldKind::Calculated)
@@ -889,51 +885,36 @@ void Dataset::calculate(Row &row)
 
 // ---------------------------------------------------------------- view
 
-bool Dataset::passesFilter(const Row &row) const
+int Dataset::rowCount() const
 {
-    if (!filtered_ || filterCondition_.isEmpty())
-        return true;
-    return filterCondition_.matches([&](const QString &name) {
-        const int index = fieldIndex(name);
-        if (index < 0)
-            throw Error(filterCondition_.unknownFieldMessage(name));
-        return rowValue(row, index);
-    });
+    return int(rows_.size());
 }
 
-int Dataset::compareRows(const Row &a, const Row &b) const
+bool Dataset::isDropped(int row) const
 {
-    for (int index : orderIndexes_) {
-        const QVariant va = rowValue(a, index);
-        const QVariant vb = rowValue(b, index);
-        if (va.isNull() || vb.isNull()) {
-            if (va.isNull() != vb.isNull())
-                return va.isNull() ? -1 : 1;
-            continue;
-        }
-        int c = 0;
-        if (isTextType(defs_[index].type) && va.typeId() == QMetaType::QString)
-            c = czechCollator().compare(va.toString(), vb.toString());
-        else
-            c = compareValues(va, vb).value_or(0);
-        if (c != 0)
-            return c;
-    }
-    return 0;
+    return rows_[row].deleted;
+}
+
+QVariant Dataset::shownValue(int row, int field) const
+{
+    return rowValue(rows_[row], field);
+}
+
+int Dataset::fieldIndexOf(const QString &name) const
+{
+    return fieldIndex(name);
+}
+
+bool Dataset::isTextField(int field) const
+{
+    return isTextType(defs_[field].type);
 }
 
 void Dataset::rebuildView(int keepRowId)
 {
     ++viewVersion_;
     const int oldPosition = cur_;
-    view_.clear();
-    view_.reserve(int(rows_.size()));
-    for (int i = 0; i < int(rows_.size()); ++i)
-        if (!rows_[i].deleted && passesFilter(rows_[i]))
-            view_ << i;
-    if (!orderIndexes_.isEmpty())
-        std::stable_sort(view_.begin(), view_.end(),
-                         [this](int a, int b) { return compareRows(rows_[a], rows_[b]) < 0; });
+    view_.rebuild();
     cur_ = -1;
     if (keepRowId >= 0)
         cur_ = positionOfRow(keepRowId);
@@ -945,10 +926,7 @@ void Dataset::rebuildView(int keepRowId)
 
 int Dataset::positionOfRow(int rowId) const
 {
-    for (int p = 0; p < view_.size(); ++p)
-        if (rows_[view_[p]].id == rowId)
-            return p;
-    return -1;
+    return view_.find([&](int row) { return rows_[row].id == rowId; });
 }
 
 int Dataset::currentRowId() const
@@ -969,13 +947,13 @@ void Dataset::afterViewChange(int previousRowId)
 void Dataset::setFilter(const QString &text)
 {
     Condition condition = Condition::parse(text);
-    if (isActive() && filtered_) {
+    if (isActive() && view_.isFiltered()) {
         requireFilterFields(condition);
         checkBrowseMode();
     }
     filterText_ = text;
-    filterCondition_ = std::move(condition);
-    if (isActive() && filtered_) {
+    view_.setFilter(std::move(condition));
+    if (isActive() && view_.isFiltered()) {
         const int previous = currentRowId();
         rebuildView(previous);
         afterViewChange(previous);
@@ -984,14 +962,14 @@ void Dataset::setFilter(const QString &text)
 
 void Dataset::setFiltered(bool on)
 {
-    if (on == filtered_)
+    if (on == view_.isFiltered())
         return;
     if (isActive()) {
         if (on)
-            requireFilterFields(filterCondition_);
+            requireFilterFields(view_.filter());
         checkBrowseMode();
     }
-    filtered_ = on;
+    view_.setFiltered(on);
     if (isActive()) {
         const int previous = currentRowId();
         rebuildView(previous);
@@ -1092,10 +1070,9 @@ void Dataset::setState(DatasetState state)
         Q_EMIT stateChanged();
 }
 
-void Dataset::fire(const DatasetEvents::Handler &handler)
+void Dataset::fire(DatasetEvents::Event &event)
 {
-    if (handler)
-        handler(*this);
+    event(*this);
 }
 
 void Dataset::checkBrowseMode()
@@ -1269,8 +1246,7 @@ void Dataset::post()
 void Dataset::failPost(const PostError &error)
 {
     ErrorAction action = ErrorAction::Fail;
-    if (events.postError)
-        events.postError(*this, error, action);
+    events.postError(*this, error, action);
     if (action == ErrorAction::Abort)
         throw Abort{};
     throw Error(error.message);
@@ -1286,22 +1262,13 @@ QString Dataset::loggedRefusal(const QSqlError &error) const
 PostError Dataset::refusal(const QSqlError &error) const
 {
     const QString detail = loggedRefusal(error);
-    const WriteFailure failure = connection_.dialect().classify(error);
-    switch (failure) {
-    case WriteFailure::DuplicateKey:
-        return {failure,
-                QStringLiteral("Záznam se stejným klíčem už v tabulce „%1“ je, zápis nebyl proveden.").arg(tableName_),
-                detail};
-    case WriteFailure::MissingValue:
-        return {failure,
-                QStringLiteral("Záznamu v tabulce „%1“ chybí povinný údaj, zápis nebyl proveden.").arg(tableName_),
-                detail};
-    case WriteFailure::ChangedByOtherUser:
-    case WriteFailure::Other:
-        break;
-    }
-    // A refusal the layer cannot name: the provider's reason is all there is.
-    return {failure, QStringLiteral("Databáze odmítla zápis do tabulky „%1“: %2").arg(tableName_, detail), detail};
+    return writer().refusal(connection_.dialect().classify(error), detail);
+}
+
+SqlWriter Dataset::writer() const
+{
+    return SqlWriter(connection_.dialect(), tableName_, defs_, keyIndexes_,
+                     [this](int field, const QVariant &value) { return toParam(field, value); });
 }
 
 void Dataset::writeInTransaction(Row &row)
@@ -1343,9 +1310,7 @@ void Dataset::runWriteSteps(WriteKind kind)
 {
     writeKind_ = kind;
     const auto done = qScopeGuard([this] { writeKind_ = WriteKind::None; });
-    for (const DatasetEvents::Handler &step : events.inWriteTransaction)
-        if (step)
-            step(*this);
+    events.inWriteTransaction(*this);
 }
 
 void Dataset::adoptStoredValue(const QString &fieldName, const QVariant &value)
@@ -1367,26 +1332,10 @@ void Dataset::adoptStoredValue(const QString &fieldName, const QVariant &value)
 
 std::optional<PostError> Dataset::writeInsert(Row &row, QSqlQuery &query)
 {
-    const SqlDialect &dialect = connection_.dialect();
-    QStringList columns;
-    QVariantList params;
-    for (int i = 0; i < defs_.size(); ++i) {
-        const FieldDef &def = defs_[i];
-        if (def.kind != FieldKind::Data || def.type == FieldType::AutoInc || row.values[i].isNull())
-            continue;
-        columns << dialect.quoteIdentifier(def.name);
-        params << toParam(i, row.values[i]);
-    }
-    const bool generatedKey = keyIndexes_.size() == 1 && row.values[keyIndexes_[0]].isNull();
-    SqlText statement;
-    statement.sql = generatedKey
-        ? dialect.insertReturning(dialect.quoteIdentifier(tableName_), columns,
-                                  dialect.quoteIdentifier(defs_[keyIndexes_[0]].name))
-        : dialect.insert(dialect.quoteIdentifier(tableName_), columns);
-    statement.params = params;
-    if (!connection_.tryExec(query, statement))
+    const SqlWriter::Insert insert = writer().insert(row.values);
+    if (!connection_.tryExec(query, insert.statement))
         return refusal(query.lastError());
-    if (generatedKey && query.next()) {
+    if (insert.returnsKey && query.next()) {
         const int key = keyIndexes_[0];
         row.values[key] = fromDatabase(key, query.value(0));
     }
@@ -1397,54 +1346,20 @@ std::optional<PostError> Dataset::writeInsert(Row &row, QSqlQuery &query)
 SqlText Dataset::keyCondition(const Row &row, bool useOriginal) const
 {
     requireKey();
-    const SqlDialect &dialect = connection_.dialect();
-    SqlText where;
-    for (int k = 0; k < keyIndexes_.size(); ++k) {
-        const int index = keyIndexes_[k];
-        const QVariant &value = useOriginal ? row.original[index] : row.values[index];
-        if (k > 0)
-            where.append(QStringLiteral(" AND "));
-        where.append(dialect.quoteIdentifier(defs_[index].name) + QStringLiteral(" = ")).bind(toParam(index, value));
-    }
-    return where;
+    return writer().keyCondition(useOriginal ? row.original : row.values);
 }
 
 std::optional<PostError> Dataset::writeUpdate(Row &row, QSqlQuery &query)
 {
     requireKey();
-    const SqlDialect &dialect = connection_.dialect();
-    QVector<int> changed;
-    for (int i = 0; i < defs_.size(); ++i)
-        if (defs_[i].kind == FieldKind::Data && !sameValue(row.values[i], row.original[i]))
-            changed << i;
-    if (changed.isEmpty())
+    const SqlWriter writer = this->writer();
+    const std::optional<SqlText> statement = writer.update(row.values, row.original);
+    if (!statement)
         return std::nullopt;
-    SqlText statement;
-    statement.append(QStringLiteral("UPDATE ") + dialect.quoteIdentifier(tableName_) + QStringLiteral(" SET "));
-    for (int c = 0; c < changed.size(); ++c) {
-        if (c > 0)
-            statement.append(QStringLiteral(", "));
-        statement.append(dialect.quoteIdentifier(defs_[changed[c]].name) + QStringLiteral(" = "))
-            .bind(toParam(changed[c], row.values[changed[c]]));
-    }
-    statement.append(QStringLiteral(" WHERE ")).append(keyCondition(row, true));
-    // Optimistic check: every changed column still holds what this
-    // workstation read; otherwise another user changed the row meanwhile.
-    for (int index : changed) {
-        const QString column = dialect.quoteIdentifier(defs_[index].name);
-        if (row.original[index].isNull())
-            statement.append(QStringLiteral(" AND ") + column + QStringLiteral(" IS NULL"));
-        else
-            statement.append(QStringLiteral(" AND ") + column + QStringLiteral(" = ")).bind(toParam(index, row.original[index]));
-    }
-    if (!connection_.tryExec(query, statement))
+    if (!connection_.tryExec(query, *statement))
         return refusal(query.lastError());
     if (query.numRowsAffected() == 0)
-        return PostError{WriteFailure::ChangedByOtherUser,
-                         QStringLiteral("Záznam v tabulce „%1“ mezitím změnil nebo smazal jiný uživatel, "
-                                        "změna nebyla uložena. Načtěte data znovu a změnu zopakujte.")
-                             .arg(tableName_),
-                         {}};
+        return writer.changedByOtherUser();
     query.finish();
     return std::nullopt;
 }
@@ -1463,13 +1378,9 @@ bool Dataset::rereadRow(Row &row)
 
 void Dataset::deleteInTransaction(Row &row, QSqlQuery &query)
 {
-    SqlText statement;
-    statement.append(QStringLiteral("DELETE FROM ") + connection_.dialect().quoteIdentifier(tableName_)
-                     + QStringLiteral(" WHERE "))
-        .append(keyCondition(row, true));
-    if (!connection_.tryExec(query, statement))
-        throw Error(QStringLiteral("Databáze odmítla smazat záznam z tabulky „%1“: %2")
-                        .arg(tableName_, loggedRefusal(query.lastError())));
+    const SqlWriter writer = this->writer();
+    if (!connection_.tryExec(query, writer.remove(row.original)))
+        throw Error(writer.deleteRefusal(loggedRefusal(query.lastError())));
 }
 
 void Dataset::remove()
@@ -1631,10 +1542,7 @@ int Dataset::positionOfKey(const QVariantList &key) const
     for (const QVariant &v : key)
         parts << keyText(v);
     const QString wanted = parts.join(QChar(0x1f));
-    for (int p = 0; p < view_.size(); ++p)
-        if (rowKeyText(rows_[view_[p]], false) == wanted)
-            return p;
-    return -1;
+    return view_.find([&](int row) { return rowKeyText(rows_[row], false) == wanted; });
 }
 
 Bookmark Dataset::bookmark() const

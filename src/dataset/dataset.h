@@ -3,7 +3,10 @@
 #include "condition.h"
 #include "error.h"
 #include "field.h"
+#include "handlerlist.h"
 #include "sqldialect.h"
+#include "rowview.h"
+#include "sqlwriter.h"
 
 #include <QHash>
 #include <QSqlError>
@@ -27,13 +30,6 @@ class Connection;
 
 enum class DatasetState { Inactive, Browse, Edit, Insert, CalcFields };
 
-// A write the database or the data layer refused.
-struct PostError {
-    WriteFailure failure = WriteFailure::Other;
-    QString message;      // Czech, for the operator
-    QString detail;       // the provider's own text, for the log; may be empty
-};
-
 // The write a dataset is carrying out, for the steps that run inside its
 // transaction.
 enum class WriteKind { None, Insert, Update, Delete };
@@ -43,33 +39,38 @@ enum class WriteKind { None, Insert, Update, Delete };
 // Either way the row stays in edit or insert unless the rule cancelled it.
 enum class ErrorAction { Fail, Abort };
 
-// The record events a data module hangs its rules on. They fire in this order:
+// The record events a data module hangs its rules on. Each is a list that
+// rule sets and windows add their handlers to; a list runs its handlers in
+// the order they were added. They fire in this order:
 //  insert: beforeInsert, newRecord, afterInsert (then afterScroll);
 //  edit: beforeEdit (then afterEdit);
 //  post: beforePost, the write, afterPost; a refused write: postError;
 //  delete: beforeDelete, the delete, afterDelete (then afterScroll);
 //  refresh: beforeRefresh, the re-read, afterRefresh;
 //  afterScroll after the current row changed; calcFields per row read or
-//  changed; a field's change handler after its value was set.
-// Any of them may throw dataset::Abort to abandon the operation.
+//  changed; a field's change handlers after its value was set.
+// Any of them may throw dataset::Abort to abandon the operation; the
+// handlers after the one that threw do not run.
 struct DatasetEvents {
-    using Handler = std::function<void(class Dataset &)>;
-    Handler beforeInsert, newRecord, afterInsert;
-    Handler beforeEdit, afterEdit;
-    Handler beforePost, afterPost;
-    Handler beforeCancel, afterCancel;
-    Handler beforeDelete, afterDelete;
-    Handler beforeRefresh, afterRefresh;
-    Handler afterOpen, beforeClose;
-    Handler afterScroll;
-    Handler calcFields;
-    std::function<void(class Dataset &, const PostError &, ErrorAction &)> postError;
-    // Steps inside the transaction of a write, in the order they were added:
-    // after the row was written and re-read (post; the fields hold the row
-    // exactly as this write stored it) or after it was deleted (the fields
-    // still hold its last values). Their statements commit with the write;
-    // a step that throws rolls the write back and the post or delete fails.
-    std::vector<Handler> inWriteTransaction;
+    using Event = HandlerList<class Dataset &>;
+    using Handler = Event::Handler;
+    Event beforeInsert, newRecord, afterInsert;
+    Event beforeEdit, afterEdit;
+    Event beforePost, afterPost;
+    Event beforeCancel, afterCancel;
+    Event beforeDelete, afterDelete;
+    Event beforeRefresh, afterRefresh;
+    Event afterOpen, beforeClose;
+    Event afterScroll;
+    Event calcFields;
+    // Every handler sees the decision of those before it and may change it.
+    HandlerList<class Dataset &, const PostError &, ErrorAction &> postError;
+    // Steps inside the transaction of a write: after the row was written and
+    // re-read (post; the fields hold the row exactly as this write stored it)
+    // or after it was deleted (the fields still hold its last values). Their
+    // statements commit with the write; a step that throws rolls the write
+    // back and the post or delete fails.
+    Event inWriteTransaction;
 };
 
 // A remembered row. Rows of a dataset with key fields are found again by
@@ -88,7 +89,7 @@ struct LocateOptions {
 // A client-side snapshot of a table or a query, with the states, navigation,
 // events, filters, order, master/detail links, lookup and calculated fields
 // and optimistic writes the whole program relies on.
-class Dataset : public QObject {
+class Dataset : public QObject, private RowSource {
     Q_OBJECT
 public:
     explicit Dataset(Connection &connection, const QString &name = {}, QObject *parent = nullptr);
@@ -185,7 +186,7 @@ public:
     void setFilter(const QString &text); // throws dataset::Error when it does not parse
     const QString &filter() const { return filterText_; }
     void setFiltered(bool on);
-    bool isFiltered() const { return filtered_; }
+    bool isFiltered() const { return view_.isFiltered(); }
 
     // --- finding ---
     bool locate(const QString &fields, const QVariantList &values, LocateOptions options = {});
@@ -206,7 +207,8 @@ public:
     int fieldIndex(const QString &name) const; // -1 when unknown
     const FieldDef &fieldDef(int index) const { return defs_.at(index); }
     const QList<FieldDef> &fieldDefs() const { return defs_; }
-    // A field change handler, called after the field's value was set.
+    // Adds a field change handler, called after the field's value was set,
+    // after the handlers added before it.
     void onFieldChange(const QString &fieldName, std::function<void(Field)> handler);
 
     // The write under way while inWriteTransaction steps run.
@@ -281,8 +283,12 @@ private:
 
     // view
     void rebuildView(int keepRowId);
-    bool passesFilter(const Row &row) const;
-    int compareRows(const Row &a, const Row &b) const;
+    // the rows as the view reads them
+    int rowCount() const override;
+    bool isDropped(int row) const override;
+    QVariant shownValue(int row, int field) const override;
+    int fieldIndexOf(const QString &name) const override;
+    bool isTextField(int field) const override;
     int positionOfRow(int rowId) const;
     int positionOfKey(const QVariantList &key) const;
     int positionOfBookmark(const Bookmark &mark) const;
@@ -306,6 +312,7 @@ private:
     // The provider's text of a refused statement, written to the log.
     QString loggedRefusal(const QSqlError &error) const;
     PostError refusal(const QSqlError &error) const;
+    SqlWriter writer() const;
     [[noreturn]] void failPost(const PostError &error);
     void requireWritable() const;
     void requireKey() const;
@@ -322,7 +329,7 @@ private:
     void requireActive() const;
     void requireClosed(const char *what) const;
     void setState(DatasetState state);
-    void fire(const DatasetEvents::Handler &handler);
+    void fire(DatasetEvents::Event &event);
     void emitReset();
     void emitCurrent();
 
@@ -347,7 +354,7 @@ private:
 
     DatasetState state_ = DatasetState::Inactive;
     std::vector<Row> rows_;
-    QVector<int> view_;  // positions -> index into rows_
+    RowView view_{*this}; // positions -> index into rows_
     int cur_ = -1;
     bool eof_ = true;
     bool bof_ = true;
@@ -360,18 +367,18 @@ private:
     const Row *calcRow_ = nullptr;
 
     QString filterText_;
-    Condition filterCondition_;
-    bool filtered_ = false;
-    QVector<int> orderIndexes_;
 
     int disableCount_ = 0;
-    std::map<QString, std::function<void(Field)>> pendingChangeHandlers_; // by lower-case name
-    std::map<int, std::function<void(Field)>> changeHandlers_;
+    using ChangeHandlers = std::vector<std::function<void(Field)>>;
+    std::map<QString, ChangeHandlers> pendingChangeHandlers_; // by lower-case name
+    std::map<int, ChangeHandlers> changeHandlers_;
     mutable QHash<int, QHash<QString, QVariant>> lookupCache_;
 };
 
 // The key text the lookups and locate compare by: Booleans and the texts
 // "TRUE"/"FALSE" alike, numbers by value, date-times by their storage text.
 QString keyText(const QVariant &value);
+// True when two values are the same stored value (nulls only equal nulls).
+bool sameValue(const QVariant &a, const QVariant &b);
 
 } // namespace dataset

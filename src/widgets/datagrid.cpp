@@ -44,20 +44,20 @@ DataGrid::DataGrid(dataset::Dataset &dataset, const QList<ColumnSpec> &columns, 
     watchPosts();
 }
 
-DataGrid::~DataGrid() = default;
+DataGrid::~DataGrid()
+{
+    if (watched_)
+        watched_->events.afterPost.remove(afterPostHandler_);
+}
 
 void DataGrid::watchPosts()
 {
     // After a post the rules after this step still see the posted row as
     // the current one: the grid looks at it once they are done.
-    const QPointer<DataGrid> grid(this);
-    dataset::DatasetEvents::Handler previous = dataset().events.afterPost;
-    dataset().events.afterPost = [previous, grid](dataset::Dataset &data) {
-        if (previous)
-            previous(data);
-        if (grid)
-            QMetaObject::invokeMethod(grid, &DataGrid::checkPostedRowShown, Qt::QueuedConnection);
-    };
+    watched_ = &dataset();
+    afterPostHandler_ = dataset().events.afterPost.add([this](dataset::Dataset &) {
+        QMetaObject::invokeMethod(this, &DataGrid::checkPostedRowShown, Qt::QueuedConnection);
+    });
 }
 
 dataset::Dataset &DataGrid::dataset() const

@@ -3,6 +3,7 @@
 #include "columnspec.h"
 #include "gridfilter.h"
 
+#include <QPointer>
 #include <QSet>
 #include <QWidget>
 
@@ -136,6 +137,8 @@ private:
     bool askBeforeDelete_ = true;
     bool following_ = false;
     bool restoring_ = false;
+    QPointer<dataset::Dataset> watched_; // the handler goes with the grid
+    int afterPostHandler_ = 0;
 };
 
 } // namespace widgets

@@ -1494,27 +1494,19 @@ void Dataset::resyncAll()
         byKey.insert(rowKeyText(rows_[i], false), i);
         live << i;
     }
-    constexpr int chunk = 200;
-    for (int start = 0; start < live.size(); start += chunk) {
-        SqlText where;
-        const int end = std::min(int(live.size()), start + chunk);
-        for (int n = start; n < end; ++n) {
-            where.append(n > start ? QStringLiteral(" OR (") : QStringLiteral("("));
-            where.append(keyCondition(rows_[live[n]], false)).append(QStringLiteral(")"));
-        }
-        QSqlQuery query = connection_.exec(tableSelect(where));
-        const QVector<int> columns = columnIndexes(query.record());
-        while (query.next()) {
-            const Row fresh = readRow(query, columns);
-            const int index = byKey.value(rowKeyText(fresh, false), -1);
-            if (index < 0)
-                continue;
-            Row &row = rows_[index];
-            for (int i = 0; i < defs_.size(); ++i)
-                if (columns[i] >= 0)
-                    row.values[i] = fresh.values[i];
-            row.original = row.values;
-            calculate(row);
+    if (master_ && linkFetched_) {
+        // A detail re-reads its master's rows by the link: one indexed select.
+        mergeStoredRows(detailStatement(fetchedLink_), byKey);
+    } else {
+        constexpr int chunk = 200;
+        for (int start = 0; start < live.size(); start += chunk) {
+            SqlText where;
+            const int end = std::min(int(live.size()), start + chunk);
+            for (int n = start; n < end; ++n) {
+                where.append(n > start ? QStringLiteral(" OR (") : QStringLiteral("("));
+                where.append(keyCondition(rows_[live[n]], false)).append(QStringLiteral(")"));
+            }
+            mergeStoredRows(tableSelect(where), byKey);
         }
     }
     const int previous = currentRowId();
@@ -1522,6 +1514,24 @@ void Dataset::resyncAll()
     emitReset();
     emitCurrent();
     notifyDetails(false);
+}
+
+void Dataset::mergeStoredRows(const SqlText &select, const QHash<QString, int> &byKey)
+{
+    QSqlQuery query = connection_.exec(select);
+    const QVector<int> columns = columnIndexes(query.record());
+    while (query.next()) {
+        const Row fresh = readRow(query, columns);
+        const int index = byKey.value(rowKeyText(fresh, false), -1);
+        if (index < 0)
+            continue; // a row this snapshot does not hold
+        Row &row = rows_[index];
+        for (int i = 0; i < defs_.size(); ++i)
+            if (columns[i] >= 0)
+                row.values[i] = fresh.values[i];
+        row.original = row.values;
+        calculate(row);
+    }
 }
 
 // ---------------------------------------------------------------- bookmarks and finding

@@ -313,6 +313,8 @@ private:
     QString loggedRefusal(const QSqlError &error) const;
     PostError refusal(const QSqlError &error) const;
     SqlWriter writer() const;
+    // Takes the stored values of the snapshot's rows (found by key) that the select returns.
+    void mergeStoredRows(const SqlText &select, const QHash<QString, int> &byKey);
     [[noreturn]] void failPost(const PostError &error);
     void requireWritable() const;
     void requireKey() const;

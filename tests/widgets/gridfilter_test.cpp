@@ -174,6 +174,32 @@ TEST_F(GridFilterTest, ComparisonsChosenInTheFilterDialogFilterAsTheirTextAndRea
     }
 }
 
+// A bound held by a row: "at most" and "at least" keep that row, on numbers
+// and dates, in the grid and in the dataset reading the same text.
+TEST_F(GridFilterTest, AtMostAndAtLeastKeepTheRowsOnTheBound)
+{
+    // Km: 12.5, 3, 1000.25, empty, 0.125; Datum: 5.1., 6.1., 5.1., empty, 7.1.2024
+    const QDateTime sixth = dataset::DateTime::make(QDate(2024, 1, 6));
+    const QList<ComparisonCase> cases{
+        {"number at most", QStringLiteral("Km"), FilterOperator::LessOrEqual, {}, QStringLiteral("Posyp <= 3"), 2},
+        {"number at least", QStringLiteral("Km"), FilterOperator::GreaterOrEqual, {}, QStringLiteral("Posyp >= 3"),
+         3},
+        {"date at most", QStringLiteral("Datum"), FilterOperator::LessOrEqual, {},
+         QStringLiteral("Datum <= 6.1.2024"), 3},
+        {"date at least", QStringLiteral("Datum"), FilterOperator::GreaterOrEqual, {},
+         QStringLiteral("Datum >= 6.1.2024"), 2},
+    };
+    for (const ComparisonCase &c : cases) {
+        SCOPED_TRACE(c.name);
+        grid->clearFilter();
+        const QVariant bound = c.field == QLatin1String("Km") ? QVariant(3.0) : QVariant(sixth);
+        grid->setColumnFilterTerms(c.field, {FilterTerm{c.op, bound}});
+        EXPECT_EQ(grid->filterCaption(), c.caption);
+        EXPECT_EQ(shownIds().size(), c.rows) << grid->filterText().toStdString();
+        EXPECT_EQ(datasetIds(grid->filterText()), shownIds()) << grid->filterText().toStdString();
+    }
+}
+
 TEST_F(GridFilterTest, TheFilterDialogRefusesAValueOfTheWrongKindAndOffersNoComparisonForText)
 {
     const QList<std::tuple<const char *, QString, QString, bool>> cases{

@@ -181,8 +181,8 @@ TEST_F(GridFilterTest, AtMostAndAtLeastKeepTheRowsOnTheBound)
     // Km: 12.5, 3, 1000.25, empty, 0.125; Datum: 5.1., 6.1., 5.1., empty, 7.1.2024
     const QDateTime sixth = dataset::DateTime::make(QDate(2024, 1, 6));
     const QList<ComparisonCase> cases{
-        {"number at most", QStringLiteral("Km"), FilterOperator::LessOrEqual, {}, QStringLiteral("Posyp <= 3,00"), 2},
-        {"number at least", QStringLiteral("Km"), FilterOperator::GreaterOrEqual, {}, QStringLiteral("Posyp >= 3,00"),
+        {"number at most", QStringLiteral("Km"), FilterOperator::LessOrEqual, {}, QStringLiteral("Posyp <= 3"), 2},
+        {"number at least", QStringLiteral("Km"), FilterOperator::GreaterOrEqual, {}, QStringLiteral("Posyp >= 3"),
          3},
         {"date at most", QStringLiteral("Datum"), FilterOperator::LessOrEqual, {},
          QStringLiteral("Datum <= 6.1.2024"), 3},

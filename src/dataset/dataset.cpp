@@ -246,9 +246,11 @@ void Dataset::onFieldChange(const QString &fieldName, std::function<void(Field)>
 {
     const int index = fieldIndex(fieldName);
     const QString key = fieldName.toLower();
-    pendingChangeHandlers_[key] = std::move(handler);
+    if (!handler)
+        return;
+    pendingChangeHandlers_[key].push_back(handler);
     if (index >= 0)
-        changeHandlers_[index] = pendingChangeHandlers_[key];
+        changeHandlers_[index].push_back(std::move(handler));
 }
 
 // ---------------------------------------------------------------- fields
@@ -446,9 +448,13 @@ void Dataset::setFieldValue(int index, const QVariant &value)
     calculate(rows_[rowIndex]);
     if (!controlsDisabled())
         Q_EMIT rowChanged(cur_);
-    const auto handler = changeHandlers_.find(index);
-    if (handler != changeHandlers_.end() && handler->second)
-        handler->second(Field(this, index));
+    const auto handlers = changeHandlers_.find(index);
+    if (handlers == changeHandlers_.end())
+        return;
+    // A copy: a handler may add another one for the same field.
+    const ChangeHandlers toRun = handlers->second;
+    for (const auto &handler : toRun)
+        handler(Field(this, index));
 }
 
 QVariant Dataset::fromDatabase(int index, const QVariant &value) const
@@ -877,7 +883,7 @@ void Dataset::inferDateColumns()
 
 void Dataset::calculate(Row &row)
 {
-    if (!events.calcFields)
+    if (events.calcFields.empty())
         return;
     for (int i = 0; i < defs_.size(); ++i)
         if (defs_[i].kind == FieldKind::Calculated)
@@ -1092,10 +1098,9 @@ void Dataset::setState(DatasetState state)
         Q_EMIT stateChanged();
 }
 
-void Dataset::fire(const DatasetEvents::Handler &handler)
+void Dataset::fire(DatasetEvents::Event &event)
 {
-    if (handler)
-        handler(*this);
+    event(*this);
 }
 
 void Dataset::checkBrowseMode()
@@ -1269,8 +1274,7 @@ void Dataset::post()
 void Dataset::failPost(const PostError &error)
 {
     ErrorAction action = ErrorAction::Fail;
-    if (events.postError)
-        events.postError(*this, error, action);
+    events.postError(*this, error, action);
     if (action == ErrorAction::Abort)
         throw Abort{};
     throw Error(error.message);
@@ -1343,9 +1347,7 @@ void Dataset::runWriteSteps(WriteKind kind)
 {
     writeKind_ = kind;
     const auto done = qScopeGuard([this] { writeKind_ = WriteKind::None; });
-    for (const DatasetEvents::Handler &step : events.inWriteTransaction)
-        if (step)
-            step(*this);
+    events.inWriteTransaction(*this);
 }
 
 void Dataset::adoptStoredValue(const QString &fieldName, const QVariant &value)

@@ -3,6 +3,7 @@
 #include "condition.h"
 #include "error.h"
 #include "field.h"
+#include "handlerlist.h"
 #include "sqldialect.h"
 
 #include <QHash>
@@ -43,33 +44,38 @@ enum class WriteKind { None, Insert, Update, Delete };
 // Either way the row stays in edit or insert unless the rule cancelled it.
 enum class ErrorAction { Fail, Abort };
 
-// The record events a data module hangs its rules on. They fire in this order:
+// The record events a data module hangs its rules on. Each is a list that
+// rule sets and windows add their handlers to; a list runs its handlers in
+// the order they were added. They fire in this order:
 //  insert: beforeInsert, newRecord, afterInsert (then afterScroll);
 //  edit: beforeEdit (then afterEdit);
 //  post: beforePost, the write, afterPost; a refused write: postError;
 //  delete: beforeDelete, the delete, afterDelete (then afterScroll);
 //  refresh: beforeRefresh, the re-read, afterRefresh;
 //  afterScroll after the current row changed; calcFields per row read or
-//  changed; a field's change handler after its value was set.
-// Any of them may throw dataset::Abort to abandon the operation.
+//  changed; a field's change handlers after its value was set.
+// Any of them may throw dataset::Abort to abandon the operation; the
+// handlers after the one that threw do not run.
 struct DatasetEvents {
-    using Handler = std::function<void(class Dataset &)>;
-    Handler beforeInsert, newRecord, afterInsert;
-    Handler beforeEdit, afterEdit;
-    Handler beforePost, afterPost;
-    Handler beforeCancel, afterCancel;
-    Handler beforeDelete, afterDelete;
-    Handler beforeRefresh, afterRefresh;
-    Handler afterOpen, beforeClose;
-    Handler afterScroll;
-    Handler calcFields;
-    std::function<void(class Dataset &, const PostError &, ErrorAction &)> postError;
-    // Steps inside the transaction of a write, in the order they were added:
-    // after the row was written and re-read (post; the fields hold the row
-    // exactly as this write stored it) or after it was deleted (the fields
-    // still hold its last values). Their statements commit with the write;
-    // a step that throws rolls the write back and the post or delete fails.
-    std::vector<Handler> inWriteTransaction;
+    using Event = HandlerList<class Dataset &>;
+    using Handler = Event::Handler;
+    Event beforeInsert, newRecord, afterInsert;
+    Event beforeEdit, afterEdit;
+    Event beforePost, afterPost;
+    Event beforeCancel, afterCancel;
+    Event beforeDelete, afterDelete;
+    Event beforeRefresh, afterRefresh;
+    Event afterOpen, beforeClose;
+    Event afterScroll;
+    Event calcFields;
+    // Every handler sees the decision of those before it and may change it.
+    HandlerList<class Dataset &, const PostError &, ErrorAction &> postError;
+    // Steps inside the transaction of a write: after the row was written and
+    // re-read (post; the fields hold the row exactly as this write stored it)
+    // or after it was deleted (the fields still hold its last values). Their
+    // statements commit with the write; a step that throws rolls the write
+    // back and the post or delete fails.
+    Event inWriteTransaction;
 };
 
 // A remembered row. Rows of a dataset with key fields are found again by
@@ -206,7 +212,8 @@ public:
     int fieldIndex(const QString &name) const; // -1 when unknown
     const FieldDef &fieldDef(int index) const { return defs_.at(index); }
     const QList<FieldDef> &fieldDefs() const { return defs_; }
-    // A field change handler, called after the field's value was set.
+    // Adds a field change handler, called after the field's value was set,
+    // after the handlers added before it.
     void onFieldChange(const QString &fieldName, std::function<void(Field)> handler);
 
     // The write under way while inWriteTransaction steps run.
@@ -322,7 +329,7 @@ private:
     void requireActive() const;
     void requireClosed(const char *what) const;
     void setState(DatasetState state);
-    void fire(const DatasetEvents::Handler &handler);
+    void fire(DatasetEvents::Event &event);
     void emitReset();
     void emitCurrent();
 
@@ -365,8 +372,9 @@ private:
     QVector<int> orderIndexes_;
 
     int disableCount_ = 0;
-    std::map<QString, std::function<void(Field)>> pendingChangeHandlers_; // by lower-case name
-    std::map<int, std::function<void(Field)>> changeHandlers_;
+    using ChangeHandlers = std::vector<std::function<void(Field)>>;
+    std::map<QString, ChangeHandlers> pendingChangeHandlers_; // by lower-case name
+    std::map<int, ChangeHandlers> changeHandlers_;
     mutable QHash<int, QHash<QString, QVariant>> lookupCache_;
 };
 

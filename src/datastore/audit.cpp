@@ -96,7 +96,7 @@ void SQLDM1::CopyToShadow(Dataset &ds)
 
 void SQLDM1::KeepHistory(Dataset &ds)
 {
-    ds.events.inWriteTransaction.push_back([this](Dataset &d) { CopyToShadow(d); });
+    ds.events.inWriteTransaction.add([this](Dataset &d) { CopyToShadow(d); });
 }
 
 void SQLDM1::LevelCheckBeforeInsert(Dataset &)

@@ -105,22 +105,22 @@ CodeListRules::CodeListRules(SQLDM1 &dm) : dm_(dm)
 void CodeListRules::install(const Table &table)
 {
     Dataset &ds = *table.ds;
-    ds.events.beforeInsert = [this](Dataset &d) { dm_.LevelCheckBeforeInsert(d); };
+    ds.events.beforeInsert.add([this](Dataset &d) { dm_.LevelCheckBeforeInsert(d); });
     if (table.defaults)
-        ds.events.newRecord = table.defaults;
-    ds.events.beforeEdit = [this, table](Dataset &d) { BeforeEdit(table, d); };
-    ds.events.beforePost = [this, table](Dataset &d) { BeforePost(table, d); };
-    ds.events.afterPost = [this, table](Dataset &d) { AfterPost(table, d); };
-    ds.events.beforeDelete = [this, table](Dataset &d) { BeforeDelete(table, d); };
-    ds.events.beforeRefresh = [](Dataset &d) { CodeListRefresh(d); };
+        ds.events.newRecord.add(table.defaults);
+    ds.events.beforeEdit.add([this, table](Dataset &d) { BeforeEdit(table, d); });
+    ds.events.beforePost.add([this, table](Dataset &d) { BeforePost(table, d); });
+    ds.events.afterPost.add([this, table](Dataset &d) { AfterPost(table, d); });
+    ds.events.beforeDelete.add([this, table](Dataset &d) { BeforeDelete(table, d); });
+    ds.events.beforeRefresh.add([](Dataset &d) { CodeListRefresh(d); });
     if (table.audited)
         dm_.KeepHistory(ds);
     if (!table.postErrorPrefix.isEmpty()) {
-        ds.events.postError = [this, prefix = table.postErrorPrefix](Dataset &, const dataset::PostError &error,
+        ds.events.postError.add([this, prefix = table.postErrorPrefix](Dataset &, const dataset::PostError &error,
                                                                       dataset::ErrorAction &action) {
             dm_.op().message(prefix + postErrorDetail(error));
             action = dataset::ErrorAction::Abort;
-        };
+        });
     }
 }
 

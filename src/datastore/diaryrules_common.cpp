@@ -13,11 +13,11 @@ using namespace Qt::Literals::StringLiterals;
 
 void EntryCommon::install(Dataset &ds, const QString &marker) const
 {
-    ds.events.beforeInsert = [this](Dataset &d) { BeforeInsert(d); };
-    ds.events.beforeEdit = [this](Dataset &d) { BeforeEdit(d); };
-    ds.events.beforePost = [this, marker](Dataset &d) { BeforePost(d, marker); };
-    ds.events.afterPost = [this](Dataset &d) { AfterPost(d); };
-    ds.events.beforeDelete = [this](Dataset &d) { BeforeDelete(d); };
+    ds.events.beforeInsert.add([this](Dataset &d) { BeforeInsert(d); });
+    ds.events.beforeEdit.add([this](Dataset &d) { BeforeEdit(d); });
+    ds.events.beforePost.add([this, marker](Dataset &d) { BeforePost(d, marker); });
+    ds.events.afterPost.add([this](Dataset &d) { AfterPost(d); });
+    ds.events.beforeDelete.add([this](Dataset &d) { BeforeDelete(d); });
     dm_.KeepHistory(ds);
 }
 

@@ -31,13 +31,13 @@ EntryRules::EntryRules(SQLDM1 &dm) : dm_(dm), common_(dm)
     common_.install(*dm_.DilnyTable, u"0"_s);
     common_.install(*dm_.PoznamkaTable, u"0"_s);
 
-    dm_.DispTable->events.newRecord = [this](Dataset &ds) { DispTableNewRecord(ds); };
-    dm_.ExDispTable->events.newRecord = [this](Dataset &ds) { ExDispTableNewRecord(ds); };
-    dm_.PocasiTable->events.newRecord = [this](Dataset &ds) { PocasiTableNewRecord(ds); };
-    dm_.PrubehTable->events.newRecord = [this](Dataset &ds) { PrubehTableNewRecord(ds); };
-    dm_.SjizdnostTable->events.newRecord = [this](Dataset &ds) { SjizdnostTableNewRecord(ds); };
-    dm_.DilnyTable->events.newRecord = [this](Dataset &ds) { DilnyTableNewRecord(ds); };
-    dm_.PoznamkaTable->events.newRecord = [this](Dataset &ds) { PoznamkaTableNewRecord(ds); };
+    dm_.DispTable->events.newRecord.add([this](Dataset &ds) { DispTableNewRecord(ds); });
+    dm_.ExDispTable->events.newRecord.add([this](Dataset &ds) { ExDispTableNewRecord(ds); });
+    dm_.PocasiTable->events.newRecord.add([this](Dataset &ds) { PocasiTableNewRecord(ds); });
+    dm_.PrubehTable->events.newRecord.add([this](Dataset &ds) { PrubehTableNewRecord(ds); });
+    dm_.SjizdnostTable->events.newRecord.add([this](Dataset &ds) { SjizdnostTableNewRecord(ds); });
+    dm_.DilnyTable->events.newRecord.add([this](Dataset &ds) { DilnyTableNewRecord(ds); });
+    dm_.PoznamkaTable->events.newRecord.add([this](Dataset &ds) { PoznamkaTableNewRecord(ds); });
 
     // Dating from the time of day.
     const auto dating = [this](const QString &timeField, bool stamped) {
@@ -54,13 +54,13 @@ EntryRules::EntryRules(SQLDM1 &dm) : dm_(dm), common_(dm)
                                    [this](dataset::Field field) { common_.DateWeatherReport(field.dataset()); });
     dm_.ExDispTable->onFieldChange(u"OsCislo"_s, [this](dataset::Field field) { ExDispTableOsCisloChange(field); });
 
-    dm_.DispTable->events.calcFields = [this](Dataset &ds) { DispTableCalcFields(ds); };
-    dm_.ExDispTable->events.calcFields = [this](Dataset &ds) { PeriodCalcFields(ds, u"PHod"_s); };
-    dm_.DilnyTable->events.calcFields = [this](Dataset &ds) { PeriodCalcFields(ds, u"Phod"_s); };
-    dm_.PocasiTable->events.calcFields = [this](Dataset &ds) { PocasiTableCalcFields(ds); };
+    dm_.DispTable->events.calcFields.add([this](Dataset &ds) { DispTableCalcFields(ds); });
+    dm_.ExDispTable->events.calcFields.add([this](Dataset &ds) { PeriodCalcFields(ds, u"PHod"_s); });
+    dm_.DilnyTable->events.calcFields.add([this](Dataset &ds) { PeriodCalcFields(ds, u"Phod"_s); });
+    dm_.PocasiTable->events.calcFields.add([this](Dataset &ds) { PocasiTableCalcFields(ds); });
 
-    dm_.DispTable->events.postError = [this](Dataset &ds, const dataset::PostError &error,
-                                             dataset::ErrorAction &action) { DispTablePostError(ds, error, action); };
+    dm_.DispTable->events.postError.add([this](Dataset &ds, const dataset::PostError &error,
+                                             dataset::ErrorAction &action) { DispTablePostError(ds, error, action); });
 }
 
 QVariant EntryRules::shiftCentre() const

@@ -48,10 +48,10 @@ QVariant sumOrEmpty(const QVariantList &terms)
 
 ReportQueryRules::ReportQueryRules(SQLDM1 &dm)
 {
-    dm.TiskVVQuery->events.calcFields = [](Dataset &ds) { TiskVVQueryCalcFields(ds); };
-    dm.PVykonyQuery->events.calcFields = [](Dataset &ds) { PVykonyQueryCalcFields(ds); };
-    dm.TPohotQuery->events.calcFields = [](Dataset &ds) { TPohotQueryCalcFields(ds); };
-    dm.Nakl2Query->events.calcFields = [](Dataset &ds) { Nakl2QueryCalcFields(ds); };
+    dm.TiskVVQuery->events.calcFields.add([](Dataset &ds) { TiskVVQueryCalcFields(ds); });
+    dm.PVykonyQuery->events.calcFields.add([](Dataset &ds) { PVykonyQueryCalcFields(ds); });
+    dm.TPohotQuery->events.calcFields.add([](Dataset &ds) { TPohotQueryCalcFields(ds); });
+    dm.Nakl2Query->events.calcFields.add([](Dataset &ds) { Nakl2QueryCalcFields(ds); });
 }
 
 void ReportQueryRules::TiskVVQueryCalcFields(Dataset &ds)

@@ -12,9 +12,9 @@ using namespace Qt::Literals::StringLiterals;
 
 SettingsRules::SettingsRules(SQLDM1 &dm) : dm_(dm)
 {
-    dm_.NastavTable->events.beforeEdit = [this](Dataset &ds) { NastavTableBeforeEdit(ds); };
-    dm_.PodnikTable->events.beforeEdit = [this](Dataset &ds) { PodnikTableBeforeEdit(ds); };
-    dm_.NastavTable->events.calcFields = [](Dataset &ds) { NastavTableCalcFields(ds); };
+    dm_.NastavTable->events.beforeEdit.add([this](Dataset &ds) { NastavTableBeforeEdit(ds); });
+    dm_.PodnikTable->events.beforeEdit.add([this](Dataset &ds) { PodnikTableBeforeEdit(ds); });
+    dm_.NastavTable->events.calcFields.add([](Dataset &ds) { NastavTableCalcFields(ds); });
 }
 
 void SettingsRules::refuseBelowManager()

@@ -21,18 +21,18 @@ const QChar CR = QLatin1Char('\r');
 ShiftRules::ShiftRules(SQLDM1 &dm) : dm_(dm), common_(dm)
 {
     Dataset &shifts = *dm_.SluzbaTable;
-    shifts.events.beforeInsert = [this](Dataset &ds) { SluzbaTableBeforeInsert(ds); };
-    shifts.events.newRecord = [this](Dataset &ds) { SluzbaTableNewRecord(ds); };
-    shifts.events.afterInsert = [this](Dataset &ds) { SluzbaTableAfterInsert(ds); };
-    shifts.events.beforeEdit = [this](Dataset &ds) { SluzbaTableBeforeEdit(ds); };
-    shifts.events.beforePost = [this](Dataset &ds) { SluzbaTableBeforePost(ds); };
-    shifts.events.afterPost = [this](Dataset &ds) { SluzbaTableAfterPost(ds); };
-    shifts.events.postError = [this](Dataset &ds, const dataset::PostError &error, dataset::ErrorAction &action) {
+    shifts.events.beforeInsert.add([this](Dataset &ds) { SluzbaTableBeforeInsert(ds); });
+    shifts.events.newRecord.add([this](Dataset &ds) { SluzbaTableNewRecord(ds); });
+    shifts.events.afterInsert.add([this](Dataset &ds) { SluzbaTableAfterInsert(ds); });
+    shifts.events.beforeEdit.add([this](Dataset &ds) { SluzbaTableBeforeEdit(ds); });
+    shifts.events.beforePost.add([this](Dataset &ds) { SluzbaTableBeforePost(ds); });
+    shifts.events.afterPost.add([this](Dataset &ds) { SluzbaTableAfterPost(ds); });
+    shifts.events.postError.add([this](Dataset &ds, const dataset::PostError &error, dataset::ErrorAction &action) {
         SluzbaTablePostError(ds, error, action);
-    };
-    shifts.events.beforeDelete = [this](Dataset &ds) { SluzbaTableBeforeDelete(ds); };
-    shifts.events.afterDelete = [this](Dataset &ds) { SluzbaTableAfterDelete(ds); };
-    shifts.events.calcFields = [this](Dataset &ds) { SluzbaTableCalcFields(ds); };
+    });
+    shifts.events.beforeDelete.add([this](Dataset &ds) { SluzbaTableBeforeDelete(ds); });
+    shifts.events.afterDelete.add([this](Dataset &ds) { SluzbaTableAfterDelete(ds); });
+    shifts.events.calcFields.add([this](Dataset &ds) { SluzbaTableCalcFields(ds); });
     shifts.onFieldChange(u"ZDne"_s, [this](dataset::Field field) { SluzbaTableStartChange(field); });
     shifts.onFieldChange(u"OdHod"_s, [this](dataset::Field field) { SluzbaTableStartChange(field); });
 }

@@ -28,8 +28,8 @@ StandbyRules::StandbyRules(SQLDM1 &dm) : dm_(dm), common_(dm)
 {
     Dataset &standby = *dm_.PohotTable;
     common_.install(standby, u"0"_s);
-    standby.events.newRecord = [this](Dataset &ds) { PohotTableNewRecord(ds); };
-    standby.events.calcFields = [](Dataset &ds) { PohotTableCalcFields(ds); };
+    standby.events.newRecord.add([this](Dataset &ds) { PohotTableNewRecord(ds); });
+    standby.events.calcFields.add([](Dataset &ds) { PohotTableCalcFields(ds); });
     standby.onFieldChange(u"OsCislo"_s, [this](dataset::Field f) { PohotTableOsCisloChange(f.dataset()); });
     standby.onFieldChange(u"OdP"_s, [this](dataset::Field f) { common_.DateFromShift(f.dataset(), u"OdP"_s, true); });
     standby.onFieldChange(u"V1"_s, [this](dataset::Field f) {
@@ -40,14 +40,14 @@ StandbyRules::StandbyRules(SQLDM1 &dm) : dm_(dm), common_(dm)
     });
 
     Dataset &schedule = *dm_.PohotHTable;
-    schedule.events.beforeInsert = [this](Dataset &ds) { common_.BeforeInsert(ds); };
-    schedule.events.newRecord = [this](Dataset &ds) { PohotHTableNewRecord(ds); };
-    schedule.events.beforeEdit = [this](Dataset &ds) { PohotHTableBeforeEdit(ds); };
-    schedule.events.beforePost = [this](Dataset &ds) { PohotHTableBeforePost(ds); };
-    schedule.events.afterPost = [this](Dataset &ds) { PohotHTableAfterPost(ds); };
-    schedule.events.beforeDelete = [this](Dataset &ds) { common_.BeforeDelete(ds); };
-    schedule.events.beforeRefresh = [](Dataset &ds) { CodeListRefresh(ds); };
-    schedule.events.calcFields = [](Dataset &ds) { PohotHTableCalcFields(ds); };
+    schedule.events.beforeInsert.add([this](Dataset &ds) { common_.BeforeInsert(ds); });
+    schedule.events.newRecord.add([this](Dataset &ds) { PohotHTableNewRecord(ds); });
+    schedule.events.beforeEdit.add([this](Dataset &ds) { PohotHTableBeforeEdit(ds); });
+    schedule.events.beforePost.add([this](Dataset &ds) { PohotHTableBeforePost(ds); });
+    schedule.events.afterPost.add([this](Dataset &ds) { PohotHTableAfterPost(ds); });
+    schedule.events.beforeDelete.add([this](Dataset &ds) { common_.BeforeDelete(ds); });
+    schedule.events.beforeRefresh.add([](Dataset &ds) { CodeListRefresh(ds); });
+    schedule.events.calcFields.add([](Dataset &ds) { PohotHTableCalcFields(ds); });
     dm_.KeepHistory(schedule);
     schedule.onFieldChange(u"OsCislo"_s, [](dataset::Field f) {
         Dataset &ds = f.dataset();

@@ -23,7 +23,7 @@ TripRules::TripRules(SQLDM1 &dm) : dm_(dm), common_(dm)
     common_.install(work, u"0"_s);
     common_.install(loading, u"O"_s);
 
-    trips.events.newRecord = [this](Dataset &ds) { VyjezdyTableNewRecord(ds); };
+    trips.events.newRecord.add([this](Dataset &ds) { VyjezdyTableNewRecord(ds); });
     trips.onFieldChange(u"Od"_s, [this](dataset::Field field) { common_.DateFromShift(field.dataset(), u"Od"_s, true); });
     trips.onFieldChange(u"SPZ"_s, [this](dataset::Field field) { VyjezdyTableSPZChange(field); });
     trips.onFieldChange(u"Okruh"_s, [this](dataset::Field field) { VyjezdyTableOkruhChange(field); });
@@ -31,15 +31,15 @@ TripRules::TripRules(SQLDM1 &dm) : dm_(dm), common_(dm)
     trips.onFieldChange(u"NakladkaB"_s, [this](dataset::Field box) { VyjezdyTableCheckBoxChange(box, u"Nakladka"_s); });
     trips.onFieldChange(u"Navrat"_s, [this](dataset::Field box) { VyjezdyTableCheckBoxChange(box, u"DO"_s); });
 
-    work.events.newRecord = [this](Dataset &ds) { VykonyTableNewRecord(ds); };
-    work.events.inWriteTransaction.push_back([this](Dataset &ds) { CountWorkRowsOfTrip(ds); });
-    work.events.afterPost = [this](Dataset &ds) { VykonyTableAfterPost(ds); };
-    work.events.afterDelete = [this](Dataset &ds) { VykonyTableAfterDelete(ds); };
-    work.events.calcFields = [this](Dataset &ds) { VykonyTableCalcFields(ds); };
+    work.events.newRecord.add([this](Dataset &ds) { VykonyTableNewRecord(ds); });
+    work.events.inWriteTransaction.add([this](Dataset &ds) { CountWorkRowsOfTrip(ds); });
+    work.events.afterPost.add([this](Dataset &ds) { VykonyTableAfterPost(ds); });
+    work.events.afterDelete.add([this](Dataset &ds) { VykonyTableAfterDelete(ds); });
+    work.events.calcFields.add([this](Dataset &ds) { VykonyTableCalcFields(ds); });
 
-    loading.events.newRecord = [this](Dataset &ds) { NakladkaTableNewRecord(ds); };
+    loading.events.newRecord.add([this](Dataset &ds) { NakladkaTableNewRecord(ds); });
     loading.onFieldChange(u"Cas"_s, [this](dataset::Field field) { common_.DateFromShift(field.dataset(), u"Cas"_s, true); });
-    loading.events.calcFields = [this](Dataset &ds) { NakladkaTableCalcFields(ds); };
+    loading.events.calcFields.add([this](Dataset &ds) { NakladkaTableCalcFields(ds); });
 }
 
 // ---------------------------------------------------------------- trips
@@ -150,9 +150,8 @@ void TripRules::ShowCountOnTrip()
     countedTrip_ = countedRows_ = QVariant();
 }
 
-void TripRules::VykonyTableAfterPost(Dataset &ds)
+void TripRules::VykonyTableAfterPost(Dataset &)
 {
-    common_.AfterPost(ds);
     ShowCountOnTrip();
 }
 

@@ -1,6 +1,6 @@
 #include "tiskfastform.h"
 
-#include "reportengine/previewwindow.h"
+#include "reportpreview/previewwindow.h"
 #include "widgets/messages.h"
 
 #include <QProgressDialog>
@@ -47,7 +47,7 @@ void TiskFastForm::present(const reportengine::PreparedReport &pages)
         presenter_(pages);
         return;
     }
-    reportengine::PreviewWindow preview(pages, parentWidget());
+    reportpreview::PreviewWindow preview(pages, parentWidget());
     preview.exec();
 }
 

@@ -12,31 +12,16 @@ using dataset::Dataset;
 
 AccountRules::AccountRules(datastore::SQLDM1 &dm) : dm_(dm)
 {
-    previousNewRecord_ = dm_.PASSTable->events.newRecord;
-    previousBeforePost_ = dm_.PASSTable->events.beforePost;
-    previousOwnBeforePost_ = dm_.PASS2Table->events.beforePost;
-    dm_.PASSTable->events.newRecord = [this](Dataset &ds) {
-        if (previousNewRecord_)
-            previousNewRecord_(ds);
-        PASSTableNewRecord(dm_, ds);
-    };
-    dm_.PASSTable->events.beforePost = [this](Dataset &ds) {
-        if (previousBeforePost_)
-            previousBeforePost_(ds);
-        hashPlainPassword(ds);
-    };
-    dm_.PASS2Table->events.beforePost = [this](Dataset &ds) {
-        if (previousOwnBeforePost_)
-            previousOwnBeforePost_(ds);
-        hashPlainPassword(ds);
-    };
+    newRecordRule_ = dm_.PASSTable->events.newRecord.add([this](Dataset &ds) { PASSTableNewRecord(dm_, ds); });
+    beforePostRule_ = dm_.PASSTable->events.beforePost.add([](Dataset &ds) { hashPlainPassword(ds); });
+    ownBeforePostRule_ = dm_.PASS2Table->events.beforePost.add([](Dataset &ds) { hashPlainPassword(ds); });
 }
 
 AccountRules::~AccountRules()
 {
-    dm_.PASSTable->events.newRecord = previousNewRecord_;
-    dm_.PASSTable->events.beforePost = previousBeforePost_;
-    dm_.PASS2Table->events.beforePost = previousOwnBeforePost_;
+    dm_.PASSTable->events.newRecord.remove(newRecordRule_);
+    dm_.PASSTable->events.beforePost.remove(beforePostRule_);
+    dm_.PASS2Table->events.beforePost.remove(ownBeforePostRule_);
 }
 
 void AccountRules::PASSTableNewRecord(datastore::SQLDM1 &dm, Dataset &ds)

@@ -25,9 +25,9 @@ public:
 
 private:
     datastore::SQLDM1 &dm_;
-    dataset::DatasetEvents::Handler previousNewRecord_;
-    dataset::DatasetEvents::Handler previousBeforePost_;
-    dataset::DatasetEvents::Handler previousOwnBeforePost_;
+    dataset::DatasetEvents::Event::Id newRecordRule_ = 0;
+    dataset::DatasetEvents::Event::Id beforePostRule_ = 0;
+    dataset::DatasetEvents::Event::Id ownBeforePostRule_ = 0;
 };
 
 } // namespace shell

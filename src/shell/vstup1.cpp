@@ -6,8 +6,7 @@
 
 #include "dataset/dataset.h"
 #include "dataset/datalink.h"
-#include "datastore/password.h"
-#include "datastore/rowinserter.h"
+#include "datastore/login.h"
 #include "widgets/guard.h"
 #include "widgets/messages.h"
 #include "widgets/statuspanels.h"
@@ -27,7 +26,6 @@
 
 namespace shell {
 
-using dataset::FieldDef;
 using namespace Qt::Literals::StringLiterals;
 
 namespace {
@@ -40,18 +38,6 @@ QLabel *markLabel(const QString &text, QWidget *parent)
     mark->setStatusTip(text);
     mark->hide();
     return mark;
-}
-
-// The login's view of PASS: the columns it reads and stamps.
-std::unique_ptr<dataset::Dataset> passView(dataset::Connection &connection)
-{
-    auto pass = std::make_unique<dataset::Dataset>(connection, u"PASS"_s);
-    pass->setTableName(u"PASS"_s);
-    pass->setFieldDefs({FieldDef::autoInc(u"ID"_s), FieldDef::text(u"userr"_s, 15), FieldDef::integer(u"kod"_s),
-                        FieldDef::text(u"heslo"_s, datastore::PasswordHash::MaxLength), FieldDef::text(u"DS"_s, 2),
-                        FieldDef::boolean(u"JenDS"_s), FieldDef::text(u"PCName"_s, 30),
-                        FieldDef::dateTime(u"PCCAS"_s)});
-    return pass;
 }
 
 } // namespace
@@ -215,17 +201,12 @@ void Vstup1::FormActivate()
 
 void Vstup1::offerLastName()
 {
-    auto pass = passView(*connection_);
-    pass->setIndexFieldNames(u"PCName;PCCAS"_s);
-    pass->setFilter(u"PCNAme="_s + quotedLiteral(env_.pcFacts().userName));
-    pass->setFiltered(true);
-    pass->open();
-    pass->last();
-    if (!pass->isEmpty()) {
-        Edit1->setText(pass->fieldByName(u"userr"_s).asString());
+    GuiOperator op;
+    const QString name = datastore::Login(*connection_, op).lastNameOf(env_.pcFacts().userName);
+    if (!name.isEmpty()) {
+        Edit1->setText(name);
         Edit2->setFocus(Qt::OtherFocusReason);
     }
-    pass->close();
 }
 
 bool Vstup1::connectDatabase()
@@ -276,55 +257,22 @@ bool Vstup1::attemptLogin()
 {
     if (!connectDatabase())
         return false;
-    const QString typedName = Edit1->text();
-    const QString typedPassword = Edit2->text();
-
-    // Every row is compared on the client, as a literal value: nothing
-    // typed becomes part of a statement or of a filter. The first row of
-    // the table's order whose name matches and whose password verifies wins.
-    auto pass = passView(*connection_);
-    pass->open();
-    bool found = false;
-    for (pass->first(); !pass->eof(); pass->next()) {
-        if (pass->fieldByName(u"userr"_s).asString() != typedName)
-            continue;
-        if (datastore::PasswordHash::verify(pass->fieldByName(u"heslo"_s).asString(), typedPassword)) {
-            found = true;
-            break;
-        }
-    }
-    valid_ = found;
-    if (!found) {
-        pass->close();
-        widgets::Messages::current().information(WrongLogin);
+    GuiOperator op;
+    datastore::Login login(*connection_, op);
+    const std::optional<datastore::Session> session =
+        login.attempt(Edit1->text(), Edit2->text(), {env_.pcFacts().userName, env_.now()});
+    valid_ = session.has_value();
+    if (!session) {
         evaluateMarks(Edit1->hasFocus());
         return false;
     }
-
-    const QDateTime now = env_.now();
-    pass->edit();
-    pass->fieldByName(u"PCName"_s).setValue(env_.pcFacts().userName);
-    pass->fieldByName(u"PCCAS"_s).setValue(now);
-    if (!datastore::PasswordHash::isHash(pass->fieldByName(u"heslo"_s).asString()))
-        pass->fieldByName(u"heslo"_s).setValue(datastore::PasswordHash::hash(typedPassword));
-    pass->post();
-
     main_ = std::make_unique<HlavniForm>(env_);
-    // A level is one character; a missing one counts as the lowest right.
-    const dataset::Field kod = pass->fieldByName(u"kod"_s);
-    const QString level = kod.isNull() ? u"4"_s : QString::number(kod.asInteger()).left(1);
-    const QVariant logId = datastore::RowInserter(*connection_, u"UzivatelLog"_s,
-                                                  {u"Uzivatel"_s, u"Od"_s, u"Kod"_s}, u"ID"_s)
-                               .insert({typedName.left(20), now, level});
-
-    datastore::Session &session = main_->session();
-    session.LoginIDLog = logId.toString().left(10);
-    session.LoginUser = pass->fieldByName(u"userr"_s).asString().left(20);
-    session.LoginDS = pass->fieldByName(u"DS"_s).asString().left(2);
-    session.LoginKod = level;
-    const dataset::Field jenDS = pass->fieldByName(u"JenDS"_s);
-    session.LoginJenDS = jenDS.isNull() || jenDS.asBoolean(); // a new row's value when unset
-    pass->close();
+    datastore::Session &own = main_->session();
+    own.LoginIDLog = session->LoginIDLog;
+    own.LoginUser = session->LoginUser;
+    own.LoginDS = session->LoginDS;
+    own.LoginKod = session->LoginKod;
+    own.LoginJenDS = session->LoginJenDS;
     return true;
 }
 

@@ -27,7 +27,6 @@ class Vstup1 : public QWidget {
     Q_OBJECT
 public:
     static inline const QString Caption = QStringLiteral("Přihlášení uživatele");
-    static inline const QString WrongLogin = QStringLiteral("Neplatné přihlašovací údaje ");
     static inline const QString NameMissingText = QStringLiteral("Zadejte jméno uivatele");
     static inline const QString WrongNameText = QStringLiteral("Neplatné vstupní udaje");
     static inline const QString WrongPasswordText = QStringLiteral("sdsssss");

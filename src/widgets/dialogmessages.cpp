@@ -1,6 +1,6 @@
 #include "dialogmessages.h"
 
-#include "reportengine/filedialog.h"
+#include "reportpreview/filedialog.h"
 
 #include <QApplication>
 #include <QMessageBox>
@@ -51,7 +51,7 @@ bool DialogMessages::question(const QString &text)
 
 QString DialogMessages::saveFileName(const QString &title, const QString &defaultName, const QString &extension)
 {
-    return reportengine::FileDialog::saveFileName(dialogParent(), title, defaultName, extension);
+    return reportpreview::FileDialog::saveFileName(dialogParent(), title, defaultName, extension);
 }
 
 } // namespace widgets

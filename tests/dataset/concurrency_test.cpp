@@ -52,10 +52,10 @@ protected:
 TEST_P(TwoWorkstationsTest, TheSecondEditOfOneRowIsRefusedNotOverwriting)
 {
     QList<PostError> refused;
-    second->events.postError = [&](Dataset &, const PostError &error, ErrorAction &action) {
+    second->events.postError.add([&](Dataset &, const PostError &error, ErrorAction &action) {
         refused << error;
         action = ErrorAction::Abort;
-    };
+    });
     first->edit();
     second->edit();
     first->fieldByName(QStringLiteral("Poznamka")).setValue(QStringLiteral("první"));
@@ -104,7 +104,7 @@ TEST_P(TwoWorkstationsTest, EditsOfDifferentColumnsAndOfADeletedRow)
 TEST_P(TwoWorkstationsTest, TwoNewRowsWithOneKeyEndWithOneStored)
 {
     QList<PostError> refused;
-    second->events.postError = [&](Dataset &, const PostError &error, ErrorAction &) { refused << error; };
+    second->events.postError.add([&](Dataset &, const PostError &error, ErrorAction &) { refused << error; });
     for (Dataset *ds : {first.get(), second.get()}) {
         ds->append();
         ds->fieldByName(QStringLiteral("DS")).setValue(QStringLiteral("10"));

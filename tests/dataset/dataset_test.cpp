@@ -34,21 +34,21 @@ struct EventLog {
         auto record = [this](const char *name) {
             return [this, name](Dataset &) { entries << QString::fromLatin1(name); };
         };
-        ds.events.beforeInsert = record("beforeInsert");
-        ds.events.newRecord = record("newRecord");
-        ds.events.afterInsert = record("afterInsert");
-        ds.events.beforeEdit = record("beforeEdit");
-        ds.events.afterEdit = record("afterEdit");
-        ds.events.beforePost = record("beforePost");
-        ds.events.afterPost = record("afterPost");
-        ds.events.beforeCancel = record("beforeCancel");
-        ds.events.afterCancel = record("afterCancel");
-        ds.events.beforeDelete = record("beforeDelete");
-        ds.events.afterDelete = record("afterDelete");
-        ds.events.beforeRefresh = record("beforeRefresh");
-        ds.events.afterRefresh = record("afterRefresh");
-        ds.events.afterScroll = record("afterScroll");
-        ds.events.postError = [this](Dataset &, const PostError &, ErrorAction &) { entries << QStringLiteral("postError"); };
+        ds.events.beforeInsert.add(record("beforeInsert"));
+        ds.events.newRecord.add(record("newRecord"));
+        ds.events.afterInsert.add(record("afterInsert"));
+        ds.events.beforeEdit.add(record("beforeEdit"));
+        ds.events.afterEdit.add(record("afterEdit"));
+        ds.events.beforePost.add(record("beforePost"));
+        ds.events.afterPost.add(record("afterPost"));
+        ds.events.beforeCancel.add(record("beforeCancel"));
+        ds.events.afterCancel.add(record("afterCancel"));
+        ds.events.beforeDelete.add(record("beforeDelete"));
+        ds.events.afterDelete.add(record("afterDelete"));
+        ds.events.beforeRefresh.add(record("beforeRefresh"));
+        ds.events.afterRefresh.add(record("afterRefresh"));
+        ds.events.afterScroll.add(record("afterScroll"));
+        ds.events.postError.add([this](Dataset &, const PostError &, ErrorAction &) { entries << QStringLiteral("postError"); });
         ds.onFieldChange(QStringLiteral("Poznamka"), [this](dataset::Field) { entries << QStringLiteral("change:Poznamka"); });
     }
 };
@@ -125,46 +125,48 @@ TEST_P(DatasetTest, OperationsFireTheirEventsInOrder)
 
 TEST_P(DatasetTest, AbortInABeforeEventLeavesStateAndRowUnchanged)
 {
-    using Setter = std::function<void(Dataset &, dataset::DatasetEvents::Handler)>;
+    using dataset::DatasetEvents;
     struct AbortCase {
         const char *name;
-        Setter hook;
+        DatasetEvents::Event DatasetEvents::*hook;
         std::function<void(Dataset &)> prepare;
         std::function<void(Dataset &)> operation;
         DatasetState expectedState;
     };
     const auto thrower = [](Dataset &) { throw Abort{}; };
     const QList<AbortCase> cases{
-        {"beforeInsert", [](Dataset &ds, auto h) { ds.events.beforeInsert = h; }, [](Dataset &) {},
+        {"beforeInsert", &DatasetEvents::beforeInsert, [](Dataset &) {},
          [](Dataset &ds) { ds.insert(); }, DatasetState::Browse},
-        {"newRecord", [](Dataset &ds, auto h) { ds.events.newRecord = h; }, [](Dataset &) {},
+        {"newRecord", &DatasetEvents::newRecord, [](Dataset &) {},
          [](Dataset &ds) { ds.append(); }, DatasetState::Browse},
-        {"beforeEdit", [](Dataset &ds, auto h) { ds.events.beforeEdit = h; }, [](Dataset &) {},
+        {"beforeEdit", &DatasetEvents::beforeEdit, [](Dataset &) {},
          [](Dataset &ds) { ds.edit(); }, DatasetState::Browse},
         {"beforePost",
-         [](Dataset &ds, auto h) { ds.events.beforePost = h; },
+         &DatasetEvents::beforePost,
          [](Dataset &ds) {
              ds.edit();
              ds["Poznamka"].setValue(QStringLiteral("neuloženo"));
          },
          [](Dataset &ds) { ds.post(); }, DatasetState::Edit},
-        {"beforeDelete", [](Dataset &ds, auto h) { ds.events.beforeDelete = h; }, [](Dataset &) {},
+        {"beforeDelete", &DatasetEvents::beforeDelete, [](Dataset &) {},
          [](Dataset &ds) { ds.remove(); }, DatasetState::Browse},
-        {"beforeRefresh", [](Dataset &ds, auto h) { ds.events.beforeRefresh = h; }, [](Dataset &) {},
+        {"beforeRefresh", &DatasetEvents::beforeRefresh, [](Dataset &) {},
          [](Dataset &ds) { ds.refresh(); }, DatasetState::Browse},
     };
     for (const AbortCase &c : cases) {
         shifts->cancel();
-        shifts->events = {};
         shifts->first();
         shifts->next();
         const QVariant idBefore = shifts->fieldByName(QStringLiteral("ID")).value();
         const QStringList rowsBefore = notes();
         c.prepare(*shifts);
         bool refreshed = false;
-        shifts->events.afterRefresh = [&](Dataset &) { refreshed = true; };
-        c.hook(*shifts, thrower);
+        const auto watch = shifts->events.afterRefresh.add([&](Dataset &) { refreshed = true; });
+        DatasetEvents::Event &hooked = shifts->events.*c.hook;
+        const auto abort = hooked.add(thrower);
         EXPECT_THROW(c.operation(*shifts), Abort) << c.name;
+        hooked.remove(abort);
+        shifts->events.afterRefresh.remove(watch);
         EXPECT_EQ(shifts->state(), c.expectedState) << c.name;
         EXPECT_EQ(shifts->fieldByName(QStringLiteral("ID")).value(), idBefore) << c.name;
         EXPECT_EQ(shifts->recordCount(), 3) << c.name;
@@ -198,10 +200,10 @@ TEST_P(DatasetTest, RefusedWritesReachThePostErrorEvent)
     };
     for (const Case &c : cases) {
         QList<PostError> seen;
-        shifts->events.postError = [&](Dataset &, const PostError &error, ErrorAction &action) {
+        const auto rule = shifts->events.postError.add([&](Dataset &, const PostError &error, ErrorAction &action) {
             seen << error;
             action = ErrorAction::Abort;
-        };
+        });
         shifts->append();
         c.fill(*shifts);
         EXPECT_THROW(shifts->post(), Abort) << c.name;
@@ -210,7 +212,7 @@ TEST_P(DatasetTest, RefusedWritesReachThePostErrorEvent)
         EXPECT_EQ(shifts->state(), DatasetState::Insert) << c.name;
 
         // Without a rule the caller gets the error with the provider's text.
-        shifts->events.postError = nullptr;
+        shifts->events.postError.remove(rule);
         EXPECT_THROW(shifts->post(), dataset::Error) << c.name;
         EXPECT_EQ(shifts->state(), DatasetState::Insert) << c.name;
         shifts->cancel();
@@ -341,7 +343,7 @@ TEST_P(DatasetTest, MovingAwayPostsAnEditAndDropsAnUntouchedInsert)
     EXPECT_EQ(scalar(QStringLiteral("SELECT Poznamka FROM Sluzba WHERE Zaznam = 1 AND DS = '10'")).toString(),
               QStringLiteral("posunuto"));
 
-    shifts->events.newRecord = [](Dataset &ds) { ds["Poznamka"].setValue(QStringLiteral("výchozí")); };
+    shifts->events.newRecord.add([](Dataset &ds) { ds["Poznamka"].setValue(QStringLiteral("výchozí")); });
     shifts->append();
     EXPECT_FALSE(shifts->isModified()) << "defaults of a new row do not count as typing";
     shifts->first();
@@ -457,10 +459,10 @@ TEST_P(DatasetTest, CalculatedFieldsAndChangeEvents)
                     testing_support::sluzbaFields()
                         << FieldDef::calculated(QStringLiteral("Popis"), FieldType::Text, 30));
     int calculations = 0;
-    ds->events.calcFields = [&](Dataset &d) {
+    ds->events.calcFields.add([&](Dataset &d) {
         ++calculations;
         d["Popis"].setValue(d["DS"].asString() + QLatin1Char('/') + d["Zaznam"].asString());
-    };
+    });
     QStringList changes;
     ds->onFieldChange(QStringLiteral("zaznam"), [&](dataset::Field f) { changes << f.asString(); });
     ds->open();
@@ -582,11 +584,11 @@ TEST_P(DatasetTest, StepsInsideTheWriteSeeTheStoredRowAndFailWithIt)
 {
     QStringList steps;
     bool failing = false;
-    shifts->events.inWriteTransaction.push_back([&](Dataset &ds) {
+    shifts->events.inWriteTransaction.add([&](Dataset &ds) {
         // The computed column proves the row was re-read inside the write.
         steps << QStringLiteral("first:%1:%2").arg(int(ds.writeKind())).arg(ds["Celkem"].asInteger());
     });
-    shifts->events.inWriteTransaction.push_back([&](Dataset &) {
+    shifts->events.inWriteTransaction.add([&](Dataset &) {
         steps << QStringLiteral("second");
         if (failing)
             throw dataset::Error(QStringLiteral("krok selhal"));
@@ -631,7 +633,7 @@ TEST_P(DatasetTest, AWriteInsideALargerTransactionRollsBackOnlyItself)
 {
     dataset::Transaction outer(*connection_);
     connection_->exec(QStringLiteral("UPDATE Sluzba SET Poznamka = 'hromadně' WHERE DS = '05'"));
-    shifts->events.inWriteTransaction.push_back([](Dataset &) { throw dataset::Error(QStringLiteral("krok selhal")); });
+    shifts->events.inWriteTransaction.add([](Dataset &) { throw dataset::Error(QStringLiteral("krok selhal")); });
     ASSERT_TRUE(shifts->locate(QStringLiteral("Zaznam"), 1));
     shifts->edit();
     shifts->fieldByName(QStringLiteral("Poznamka")).setValue(QStringLiteral("neuloženo"));
@@ -650,7 +652,7 @@ TEST_P(DatasetTest, ALostConnectionIsReportedByItsOwnErrorNotByTheFailedRollback
         GTEST_SKIP() << "only a server ends a connection from outside";
     // The server ends the connection in the middle of a write: the rollback
     // fails too, and the operator reads why the write failed.
-    shifts->events.inWriteTransaction.push_back([this](Dataset &) {
+    shifts->events.inWriteTransaction.add([this](Dataset &) {
         QSqlQuery backend = connection_->exec(QStringLiteral("SELECT pg_backend_pid()"));
         backend.next();
         testing_support::scalar(*db_->connect(), QStringLiteral("SELECT pg_terminate_backend(?)"),

@@ -130,7 +130,7 @@ TEST_P(MasterDetailTest, MovingTheMasterPostsThePendingDetailEditFirst)
     EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM Disp WHERE Jmeno = ?"), {QStringLiteral("Opraveno")}).toInt(), 1);
 
     // A rule that refuses the detail's post keeps the master where it was.
-    duty->events.beforePost = [](Dataset &) { throw Abort{}; };
+    duty->events.beforePost.add([](Dataset &) { throw Abort{}; });
     duty->first();
     duty->edit();
     duty->fieldByName(QStringLiteral("Jmeno")).setValue(QStringLiteral("Odmítnuto"));

@@ -359,7 +359,7 @@ TEST_P(CodeListRulesTest, RefreshPostsRequeriesStaysOnTheRowAndEndsSilently)
     insert(u"Okruhy"_s, {u"DS"_s, u"Okruh"_s}, {u"10"_s, u"A3"_s});
     Dataset &circuits = *module().OkruhyTable;
     int afterRefresh = 0;
-    circuits.events.afterRefresh = [&](Dataset &) { ++afterRefresh; };
+    circuits.events.afterRefresh.add([&](Dataset &) { ++afterRefresh; });
 
     // Another workstation adds one circuit and deletes another.
     insert(u"Okruhy"_s, {u"DS"_s, u"Okruh"_s}, {u"10"_s, u"A9"_s});

@@ -59,12 +59,12 @@ TEST_P(TwoWorkstationsTest, TwoShiftsCreatedAtOnceInOneCentreStoreOneAndRefuseTh
     // The other workstation stores its new shift right after this one has
     // read the highest number of the centre.
     bool armed = true;
-    module().MAXQuery->events.afterOpen = [&](Dataset &) {
+    module().MAXQuery->events.afterOpen.add([&](Dataset &) {
         if (!armed)
             return;
         armed = false;
         theirs.append();
-    };
+    });
 
     // The operator reads the Czech message only; the engine's text goes to the log.
     EXPECT_THROW(mine.append(), dataset::Abort);

@@ -2,6 +2,7 @@
 // offered name, the missing data-link file.
 #include "shellfixture.h"
 
+#include "datastore/login.h"
 #include "datastore/session.h"
 
 #include <QLabel>
@@ -27,7 +28,7 @@ TEST_F(ShellTest, WrongLoginShowsMessageAndMarksAndWritesNothing)
         SCOPED_TRACE(c.name);
         messages.shown.clear();
         EXPECT_FALSE(logIn(QString::fromUtf8(c.name), QString::fromUtf8(c.password)));
-        EXPECT_EQ(messages.shown, QStringList{Vstup1::WrongLogin});
+        EXPECT_EQ(messages.shown, QStringList{datastore::Login::WrongLogin});
         EXPECT_TRUE(loginWindow().markShown(Vstup1::Mark::WrongName));
         EXPECT_TRUE(loginWindow().markShown(Vstup1::Mark::WrongPassword));
         EXPECT_EQ(loginWindow().markText(Vstup1::Mark::WrongName), u"Neplatné vstupní udaje"_s);

@@ -61,11 +61,11 @@ TEST_F(DataGridTest, TypingIntoTheNewItemRowInsertsAndPostsThroughTheDatasetEven
     const auto record = [&fired](const char *name) {
         return [&fired, name](dataset::Dataset &) { fired << QString::fromLatin1(name); };
     };
-    entries->events.beforeInsert = record("beforeInsert");
-    entries->events.newRecord = record("newRecord");
-    entries->events.afterInsert = record("afterInsert");
-    entries->events.beforePost = record("beforePost");
-    entries->events.afterPost = record("afterPost");
+    entries->events.beforeInsert.add(record("beforeInsert"));
+    entries->events.newRecord.add(record("newRecord"));
+    entries->events.afterInsert.add(record("afterInsert"));
+    entries->events.beforePost.add(record("beforePost"));
+    entries->events.afterPost.add(record("afterPost"));
     DataGrid &g = makeGrid();
 
     g.view().setCurrentIndex(g.gridModel().newItemIndex());

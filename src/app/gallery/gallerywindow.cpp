@@ -91,9 +91,9 @@ void GalleryWindow::openDatasets()
                             FieldDef::boolean(QStringLiteral("DUL")), FieldDef::text(QStringLiteral("DSP"), 2),
                             FieldDef::decimal(QStringLiteral("Km"), 10, 3), FieldDef::text(QStringLiteral("Predal"), 20),
                             FieldDef::memo(QStringLiteral("Poznamka"))});
-    entries_->events.newRecord = [](dataset::Dataset &ds) {
+    entries_->events.newRecord.add([](dataset::Dataset &ds) {
         ds.fieldByName(QStringLiteral("Datum")).setValue(QDateTime(QDate::currentDate(), QTime(0, 0), Qt::UTC));
-    };
+    });
     entries_->open();
 }
 

@@ -5,7 +5,7 @@
 #include <QDateTime>
 #include <QLocale>
 
-namespace reportengine {
+namespace reportpreview {
 
 namespace {
 
@@ -50,4 +50,4 @@ QVariant FolderModel::headerData(int section, Qt::Orientation orientation, int r
     return {};
 }
 
-} // namespace reportengine
+} // namespace reportpreview

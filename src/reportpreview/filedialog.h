@@ -8,7 +8,7 @@ class QLineEdit;
 class QModelIndex;
 class QTreeView;
 
-namespace reportengine {
+namespace reportpreview {
 
 class FolderModel;
 
@@ -72,4 +72,4 @@ private:
     QString selected_;
 };
 
-} // namespace reportengine
+} // namespace reportpreview

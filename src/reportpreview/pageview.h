@@ -1,10 +1,12 @@
 #pragma once
 
-#include "preparedreport.h"
+#include "reportengine/preparedreport.h"
 
 #include <QWidget>
 
-namespace reportengine {
+namespace reportpreview {
+
+using reportengine::PreparedReport;
 
 // One prepared page on screen at a zoom.
 class PageView : public QWidget {
@@ -29,4 +31,4 @@ private:
     double zoom_ = 1.0;
 };
 
-} // namespace reportengine
+} // namespace reportpreview

@@ -4,7 +4,7 @@
 #include <QFileInfo>
 #include <QStyle>
 
-namespace reportengine {
+namespace reportpreview {
 
 QIcon NameOnlyIconProvider::icon(IconType type) const
 {
@@ -38,4 +38,4 @@ QString NameOnlyIconProvider::type(const QFileInfo &info) const
     return suffix.isEmpty() ? QStringLiteral("Soubor") : QStringLiteral("Soubor %1").arg(suffix.toUpper());
 }
 
-} // namespace reportengine
+} // namespace reportpreview

@@ -16,7 +16,7 @@
 #include <sys/inotify.h>
 #include <unistd.h>
 
-using reportengine::FileDialog;
+using reportpreview::FileDialog;
 
 namespace {
 

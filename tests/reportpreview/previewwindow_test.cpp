@@ -1,9 +1,9 @@
 // The preview offscreen: page navigation, zoom, and the export command with
 // a scripted save dialog and PDF opener.
-#include "enginefixture.h"
+#include "reportengine/enginefixture.h"
 
 #include "reportengine/exporter.h"
-#include "reportengine/previewwindow.h"
+#include "reportpreview/previewwindow.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -11,7 +11,7 @@
 using namespace engine_testing;
 using reportengine::ExportFormat;
 using reportengine::MemorySource;
-using reportengine::PreviewWindow;
+using reportpreview::PreviewWindow;
 
 TEST(PreviewWindow, NavigatesExportsWithoutAskingAndOpensThePdf)
 {

@@ -2,7 +2,7 @@
 
 #include <QAbstractFileIconProvider>
 
-namespace reportengine {
+namespace reportpreview {
 
 // Icons and type names of the files a file dialog lists, told from the
 // name and the file-system entry alone: it never opens a file to guess its
@@ -15,4 +15,4 @@ public:
     QString type(const QFileInfo &info) const override;
 };
 
-} // namespace reportengine
+} // namespace reportpreview

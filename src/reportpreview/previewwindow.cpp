@@ -1,8 +1,8 @@
 #include "previewwindow.h"
 
-#include "exporter.h"
+#include "reportengine/exporter.h"
 #include "filedialog.h"
-#include "pagepainter.h"
+#include "reportengine/pagepainter.h"
 #include "pageview.h"
 
 #include "dataset/error.h"
@@ -22,7 +22,12 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-namespace reportengine {
+namespace reportpreview {
+
+using reportengine::ExportFormatInfo;
+using reportengine::Exporter;
+using reportengine::PreparedPage;
+using reportengine::PagePainter;
 
 namespace {
 
@@ -199,4 +204,4 @@ void PreviewWindow::print()
     }
 }
 
-} // namespace reportengine
+} // namespace reportpreview

@@ -1,10 +1,13 @@
 #include "pageview.h"
 
-#include "pagepainter.h"
+#include "reportengine/pagepainter.h"
 
 #include <QPainter>
 
-namespace reportengine {
+namespace reportpreview {
+
+using reportengine::PagePainter;
+using reportengine::PreparedPage;
 
 PageView::PageView(QWidget *parent) : QWidget(parent)
 {
@@ -59,4 +62,4 @@ void PageView::paintEvent(QPaintEvent *)
     PagePainter::paint(painter, page);
 }
 
-} // namespace reportengine
+} // namespace reportpreview

@@ -2,7 +2,7 @@
 
 // Shows the program's file dialog on a folder offscreen and waits until its
 // listing of that folder is complete, as a user would see it.
-#include "reportengine/filedialog.h"
+#include "reportpreview/filedialog.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
@@ -13,7 +13,7 @@
 namespace engine_testing {
 
 // The names the dialog lists in its folder with their type column filled.
-inline QStringList listedNames(const reportengine::FileDialog &dialog)
+inline QStringList listedNames(const reportpreview::FileDialog &dialog)
 {
     const QFileSystemModel &model = dialog.model();
     const QModelIndex root = model.index(model.rootPath());
@@ -25,7 +25,7 @@ inline QStringList listedNames(const reportengine::FileDialog &dialog)
 }
 
 // True once every name in `expected` is listed (bounded wait).
-inline bool showUntilListed(reportengine::FileDialog &dialog, const QString &folder, const QStringList &expected)
+inline bool showUntilListed(reportpreview::FileDialog &dialog, const QString &folder, const QStringList &expected)
 {
     dialog.setFolder(folder);
     dialog.show();

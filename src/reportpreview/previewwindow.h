@@ -1,7 +1,7 @@
 #pragma once
 
-#include "exportformat.h"
-#include "preparedreport.h"
+#include "reportengine/exportformat.h"
+#include "reportengine/preparedreport.h"
 
 #include <QDialog>
 #include <functional>
@@ -13,7 +13,10 @@ class QPrinter;
 class QScrollArea;
 class QSpinBox;
 
-namespace reportengine {
+namespace reportpreview {
+
+using reportengine::PreparedReport;
+using reportengine::ExportFormat;
 
 class PageView;
 
@@ -56,4 +59,4 @@ private:
     std::unique_ptr<QPrinter> printer_;
 };
 
-} // namespace reportengine
+} // namespace reportpreview

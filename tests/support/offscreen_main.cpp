@@ -1,3 +1,5 @@
+// main() of the test programs that drive real widgets: an offscreen
+// QApplication unless the caller chose a platform.
 #include <QApplication>
 #include <gtest/gtest.h>
 

@@ -53,7 +53,7 @@ std::unique_ptr<dataset::Connection> connect(const QString &database)
 
 bool showDialogIn(const QString &folder)
 {
-    reportengine::FileDialog dialog(reportengine::FileDialog::Mode::Save, QStringLiteral("Uložit jako - export"),
+    reportpreview::FileDialog dialog(reportpreview::FileDialog::Mode::Save, QStringLiteral("Uložit jako - export"),
                                     {QStringLiteral("xlsx")});
     dialog.setFileName(QStringLiteral("export.xlsx"));
     const bool listed = engine_testing::showUntilListed(dialog, folder, {QStringLiteral("sestava.xlsx")});

@@ -17,7 +17,7 @@
 #include <QTreeView>
 #include <QVBoxLayout>
 
-namespace reportengine {
+namespace reportpreview {
 
 namespace {
 
@@ -218,4 +218,4 @@ void FileDialog::setStartFolder(const QString &folder)
     lastFolder() = folder;
 }
 
-} // namespace reportengine
+} // namespace reportpreview

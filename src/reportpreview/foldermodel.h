@@ -2,7 +2,7 @@
 
 #include <QFileSystemModel>
 
-namespace reportengine {
+namespace reportpreview {
 
 // The listing of one folder for the file dialog: Qt's file-system model with
 // an icon provider that never opens a file, installed before anything is
@@ -16,4 +16,4 @@ public:
     QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
 };
 
-} // namespace reportengine
+} // namespace reportpreview

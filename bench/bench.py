@@ -124,9 +124,58 @@ def make_season(udl, size):
     admin(udl, "generate", "--trips", str(SEASONS[size]))
 
 
+def older_cache(cache):
+    """The newest cache folder of an older schema version, if any."""
+    version = int(cache.name[1:])
+    for older in range(version - 1, 0, -1):
+        folder = cache.parent / f"v{older}"
+        if (folder / "pg").exists() and all((folder / f"sqlite-{s}.db").exists() for s in SEASONS):
+            return folder
+    return None
+
+
+def upgraded_seasons(older, cache):
+    """Makes the seasons of this version from those of an older one with denik-admin upgrade."""
+    log(f"Převádím sezóny z {older.name} na {cache.name} (denik-admin upgrade) ...")
+    with tempfile.TemporaryDirectory(dir=cache) as work:
+        for size in SEASONS:
+            db = Path(work) / f"sqlite-{size}.db"
+            shutil.copyfile(older / f"sqlite-{size}.db", db)
+            udl = Path(work) / f"sqlite-{size}.udl"
+            write_udl(udl, f"Provider=SQLite;Data Source={db}")
+            admin(udl, "upgrade")
+        for size in SEASONS:
+            (Path(work) / f"sqlite-{size}.db").replace(cache / f"sqlite-{size}.db")
+    pg_work = Path(tempfile.mkdtemp(prefix="denik-bench-pg."))
+    try:
+        if os.getuid() == 0:
+            shutil.chown(pg_work, "postgres")
+        copy_cluster(older / "pg", pg_work / "pg")
+        server = PgServer(pg_work / "pg")
+        server.start()
+        try:
+            for size in SEASONS:
+                udl = pg_work / f"pg-{size}.udl"
+                server.udl(udl, f"season_{size}")
+                admin(udl, "upgrade")
+        finally:
+            server.stop()
+        staging = cache / "pg.tmp"
+        shutil.rmtree(staging, ignore_errors=True)
+        copy_cluster(pg_work / "pg", staging)
+        staging.replace(cache / "pg")
+    finally:
+        shutil.rmtree(pg_work, ignore_errors=True)
+
+
 def ensure_seasons(cache):
-    """Makes the seasons that the cache lacks; returns the cache folder."""
+    """Makes the seasons that the cache lacks: from an older version's by an upgrade, or anew."""
     cache.mkdir(parents=True, exist_ok=True)
+    complete = (cache / "pg").exists() and all((cache / f"sqlite-{s}.db").exists() for s in SEASONS)
+    older = None if complete else older_cache(cache)
+    if older and not any((cache / f"sqlite-{s}.db").exists() for s in SEASONS) and not (cache / "pg").exists():
+        upgraded_seasons(older, cache)
+        return cache
     for size in SEASONS:
         target = cache / f"sqlite-{size}.db"
         if target.exists():

@@ -260,6 +260,7 @@ bool Connection::tryExec(QSqlQuery &query, const SqlText &statement) const
         throw Error(QStringLiteral("Příkaz pro databázi (%1) obsahuje více příkazů; nic se neprovedlo:\n%2")
                         .arg(dialect().name(), statement.sql));
     StatementWatchdog::Watch watch(watchdog_.get());
+    ++statementCount_;
     query.setForwardOnly(true);
     bool done = false;
     // Without values the statement goes as it is: PostgreSQL cannot prepare
@@ -323,6 +324,7 @@ void Connection::begin()
         // Takes the write lock at once (waiting up to the busy timeout), so
         // a write never fails half-way on a lock another program holds.
         QSqlQuery query(db);
+        ++statementCount_;
         if (!query.exec(QStringLiteral("BEGIN IMMEDIATE")))
             throw Error(transactionFailure(QStringLiteral("Nelze zahájit transakci"), dialect().name(),
                                            query.lastError()));
@@ -350,6 +352,7 @@ void Connection::runTransactionStep(const QString &statement, const QString &fai
                                     const std::function<bool()> &step)
 {
     StatementWatchdog::Watch watch(watchdog_.get());
+    ++statementCount_;
     const bool done = step();
     if (watch.finish())
         throwNotAnswering(SqlText{statement, {}});

@@ -54,6 +54,9 @@ public:
     void commit();
     void rollback();
     int transactionDepth() const { return transactionDepth_; }
+    // How many statements this connection has sent, transaction steps
+    // included (what a benchmark reports per operation).
+    quint64 statementCount() const { return statementCount_; }
     void setTransactionDepth(int depth) { transactionDepth_ = depth; }
 
 private:
@@ -66,6 +69,7 @@ private:
     ConnectionInfo info_;
     QString name_;
     int transactionDepth_ = 0;
+    mutable quint64 statementCount_ = 0;
     std::unique_ptr<StatementWatchdog> watchdog_;
 };
 

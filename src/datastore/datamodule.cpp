@@ -1,5 +1,7 @@
 #include "datamodule.h"
 
+#include "schemaversion.h"
+
 #include "codelistrules.h"
 #include "entryrules.h"
 #include "reportqueryrules.h"
@@ -38,6 +40,7 @@ void SQLDM1::create(const dataset::ConnectionInfo &info)
         throw dataset::Error(QStringLiteral("Datový modul už je vytvořen."));
     connection_ = std::make_unique<dataset::Connection>(info);
     connection_->open();
+    SchemaVersion(*connection_).require();
     createDatasets();
     installRules();
     openNumbered();

@@ -1,5 +1,7 @@
 #include "schema.h"
 
+#include "schemaversion.h"
+
 #include "dataset/error.h"
 #include "dataset/transaction.h"
 
@@ -77,9 +79,14 @@ QString Schema::script(Engine engine)
     return QString::fromUtf8(file.readAll());
 }
 
-QStringList Schema::statements(Engine engine)
+QStringList Schema::firstStatements(Engine engine)
 {
     return SchemaScript::split(script(engine));
+}
+
+QStringList Schema::statements(Engine engine)
+{
+    return firstStatements(engine) + SchemaVersion::laterStatements(engine);
 }
 
 QList<TableDef> Schema::tables(Engine engine)
@@ -127,6 +134,11 @@ QMap<QString, QStringList> Schema::existingColumns() const
     while (query.next())
         result[query.value(0).toString().toLower()] << query.value(1).toString().toLower();
     return result;
+}
+
+bool Schema::hasTable(const QString &name) const
+{
+    return existingColumns().contains(name.toLower());
 }
 
 QStringList Schema::missingTables() const

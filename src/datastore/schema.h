@@ -10,7 +10,8 @@
 namespace datastore {
 
 // The database schema of the diary on one engine: the script compiled into
-// the program (":/schema/<engine>.sql"), its creation in an empty database,
+// the program (":/schema/<engine>.sql") with the later versions' steps, its
+// creation in an empty database,
 // recognising a database that has it, and the check of an existing one.
 class Schema {
 public:
@@ -24,7 +25,12 @@ public:
 
     static QString resourcePath(dataset::Engine engine);
     static QString script(dataset::Engine engine);
+    // The statements of a new database at the current version: the first
+    // schema's script, then every later step (SchemaVersion).
     static QStringList statements(dataset::Engine engine);
+    // The first schema alone (version 1), as databases made before versions
+    // were recorded have it.
+    static QStringList firstStatements(dataset::Engine engine);
     static QList<TableDef> tables(dataset::Engine engine);
 
     // The 24 tables whose changes are copied into history tables, and the
@@ -33,6 +39,8 @@ public:
     static QMap<QString, QString> historyTables();
 
     State state() const;
+    // Whether the database has a table of this name (any letter case).
+    bool hasTable(const QString &name) const;
     // The tables of the schema that the database lacks.
     QStringList missingTables() const;
 

@@ -2,6 +2,7 @@
 
 #include "datastore/demodata.h"
 #include "datastore/schema.h"
+#include "datastore/schemaversion.h"
 #include "datastore/seasongenerator.h"
 #include "datastore/seed.h"
 
@@ -29,7 +30,11 @@ QString AdminTool::helpText()
         "Příkazy:\n"
         "  init                      vytvoří v prázdné databázi schéma a výchozí řádky\n"
         "                            (nastavení, údaje podniku, účet Admin, materiály 1-7);\n"
-        "                            databázi, která schéma už má, nechá beze změny\n"
+        "                            databázi se starší verzí schématu převede na novou,\n"
+        "                            jinak databázi, která schéma už má, nechá beze změny\n"
+        "  upgrade                   převede databázi se starší verzí schématu na verzi,\n"
+        "                            se kterou program pracuje (data zůstávají)\n"
+        "  version                   vypíše verzi schématu, se kterou program pracuje\n"
         "  demo                      nahraje ukázková data: střediska, číselníky, účty\n"
         "                            a směny prosince 2008 se všemi druhy záznamů\n"
         "  generate --trips N        přidá sezónu o N výjezdech pro měření výkonu\n"
@@ -112,8 +117,9 @@ int AdminTool::run(const QStringList &arguments)
     Options options;
     if (!parse(arguments, options))
         return UsageError;
-    static const QStringList commands{QStringLiteral("init"), QStringLiteral("demo"), QStringLiteral("generate"),
-                                      QStringLiteral("check")};
+    static const QStringList commands{QStringLiteral("init"),  QStringLiteral("demo"),
+                                      QStringLiteral("generate"), QStringLiteral("check"),
+                                      QStringLiteral("upgrade"), QStringLiteral("version")};
     if (!commands.contains(options.command)) {
         err_ << (options.command.isEmpty() ? QStringLiteral("Chybí příkaz.\n")
                                            : QStringLiteral("Neznámý příkaz %1.\n").arg(options.command))
@@ -124,6 +130,10 @@ int AdminTool::run(const QStringList &arguments)
         err_ << QStringLiteral("Příkaz generate vyžaduje volbu --trips N.\n");
         return UsageError;
     }
+    if (options.command == QLatin1String("version")) {
+        out_ << QStringLiteral("Schéma deníku verze %1\n").arg(datastore::SchemaVersion::Current);
+        return Success;
+    }
     try {
         const auto connection = connect(options.dataLink, options.command == QLatin1String("init"));
         if (options.command == QLatin1String("init"))
@@ -132,6 +142,8 @@ int AdminTool::run(const QStringList &arguments)
             return demo(*connection);
         if (options.command == QLatin1String("generate"))
             return generate(*connection, options.trips, options.workRowsPerTrip);
+        if (options.command == QLatin1String("upgrade"))
+            return upgrade(*connection);
         return check(*connection);
     } catch (const dataset::Error &e) {
         err_ << QStringLiteral("Chyba: %1\n").arg(e.message());
@@ -144,6 +156,8 @@ int AdminTool::init(dataset::Connection &connection)
     Schema schema(connection);
     switch (schema.state()) {
     case Schema::State::Complete:
+        if (datastore::SchemaVersion(connection).read() != datastore::SchemaVersion::Current)
+            return upgrade(connection);
         out_ << QStringLiteral("Databáze už schéma deníku obsahuje; nic se nezměnilo.\n");
         return Success;
     case Schema::State::Partial:
@@ -169,11 +183,33 @@ int AdminTool::init(dataset::Connection &connection)
     return Success;
 }
 
+int AdminTool::upgrade(dataset::Connection &connection)
+{
+    const datastore::SchemaVersion version(connection);
+    const int before = version.read();
+    if (before == datastore::SchemaVersion::Current) {
+        out_ << QStringLiteral("Databáze už má schéma deníku verze %1; nic se nezměnilo.\n").arg(before);
+        return Success;
+    }
+    QElapsedTimer timer;
+    timer.start();
+    const int steps = version.upgrade();
+    out_ << QStringLiteral("Databáze převedena ze schématu verze %1 na verzi %2 (%3 %4, %5 s).\n")
+                .arg(before)
+                .arg(datastore::SchemaVersion::Current)
+                .arg(steps)
+                .arg(steps == 1 ? QStringLiteral("krok") : steps <= 4 ? QStringLiteral("kroky") : QStringLiteral("kroků"))
+                .arg(double(timer.elapsed()) / 1000.0, 0, 'f', 1);
+    return Success;
+}
+
 bool AdminTool::ensureSchema(dataset::Connection &connection)
 {
     const Schema::State state = Schema(connection).state();
-    if (state == Schema::State::Complete)
+    if (state == Schema::State::Complete) {
+        datastore::SchemaVersion(connection).require();
         return true;
+    }
     if (state == Schema::State::Partial) {
         err_ << QStringLiteral("Databáze obsahuje jen část schématu deníku; spusťte příkaz check.\n");
         return false;
@@ -221,7 +257,10 @@ int AdminTool::generate(dataset::Connection &connection, qlonglong trips, int wo
 
 int AdminTool::check(dataset::Connection &connection)
 {
-    const QStringList problems = Schema(connection).check();
+    QStringList problems = Schema(connection).check();
+    const int version = datastore::SchemaVersion(connection).read();
+    if (version != 0 && version != datastore::SchemaVersion::Current)
+        problems.prepend(datastore::SchemaVersion::mismatchMessage(version));
     if (problems.isEmpty()) {
         out_ << QStringLiteral("Databáze je v pořádku: všechny tabulky a sloupce jsou na místě a záznamy "
                                "odpovídají svým směnám a výjezdům.\n");

@@ -7,7 +7,7 @@
 #include <memory>
 
 // The commands of denik-admin on the database a data-link file names:
-// init, demo, generate --trips N, check. Messages are Czech; run() returns
+// init, upgrade, version, demo, generate --trips N, check. Messages are Czech; run() returns
 // the process exit code.
 class AdminTool {
 public:
@@ -35,6 +35,7 @@ private:
     int demo(dataset::Connection &connection);
     int generate(dataset::Connection &connection, qlonglong trips, int workRowsPerTrip);
     int check(dataset::Connection &connection);
+    int upgrade(dataset::Connection &connection);
     bool ensureSchema(dataset::Connection &connection);
 
     QTextStream &out_;

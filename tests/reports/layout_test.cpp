@@ -7,6 +7,7 @@
 #include "reportengine/report.h"
 #include "reports/reportcatalogue.h"
 #include "reports/reportcommand.h"
+#include "reports/reportrunner.h"
 
 #include <QDir>
 #include <QRegularExpression>
@@ -260,6 +261,27 @@ TEST_P(GroupRuns, EachGroupValueOccursInOneRun)
 
 INSTANTIATE_TEST_SUITE_P(Catalogue, GroupRuns, ::testing::ValuesIn(groupedEntries()),
                          [](const auto &info) { return "Report" + std::to_string(info.param.number); });
+
+// The work query in its own order (by day, not by circuit): the runner
+// still prints one group per month and circuit, not one per run of rows.
+TEST_F(DemoTest, RunnerBringsTheRowsOfAGroupTogether)
+{
+    dm_->TiskVVQuery->open();
+    ASSERT_GT(dm_->TiskVVQuery->recordCount(), 0);
+    reports::ReportRunner runner(*dm_, QStringLiteral(DENIK_BIN_DIR));
+    const reports::ReportRunner::Result result = runner.prepare(26);
+    ASSERT_EQ(result.outcome, reports::ReportRunner::Outcome::Prepared) << result.message.toStdString();
+    const QStringList texts = result.pages.texts();
+    const auto circuitHeaders = std::count_if(texts.begin(), texts.end(), [](const QString &text) {
+        return text.startsWith(QStringLiteral("Okruh: "));
+    });
+    const qsizetype groups =
+        column(QStringLiteral("SELECT DISTINCT Vyjezdy.Rok * 100 + Vyjezdy.Mesic, Vyjezdy.Okruh FROM Vyjezdy "
+                              "JOIN Vykony ON Vyjezdy.ID = Vykony.IDV WHERE Vyjezdy.Oblast = '1'"))
+            .size();
+    EXPECT_EQ(circuitHeaders, groups);
+    EXPECT_LT(circuitHeaders, dm_->TiskVVQuery->recordCount() / 4) << "not a header every few rows";
+}
 
 // The diary of a shift is one document: every page landscape and numbered
 // "Strana k z N" through its three parts; the work rows of each trip under

@@ -5,7 +5,6 @@
 #include "sqlscan.h"
 #include "transaction.h"
 
-#include <QCollator>
 #include <QLoggingCategory>
 #include <QRegularExpression>
 #include <QScopeGuard>
@@ -31,16 +30,6 @@ QStringList splitFields(const QString &fields)
             out << name;
     }
     return out;
-}
-
-const QCollator &czechCollator()
-{
-    static const QCollator collator = [] {
-        QCollator c(QLocale(QLocale::Czech, QLocale::CzechRepublic));
-        c.setCaseSensitivity(Qt::CaseInsensitive);
-        return c;
-    }();
-    return collator;
 }
 
 // Scope guard that restores a value when the scope ends, also by exception.
@@ -83,14 +72,14 @@ FieldType typeOfColumn(const QSqlField &column)
     }
 }
 
+} // namespace
+
 bool sameValue(const QVariant &a, const QVariant &b)
 {
     if (a.isNull() || b.isNull())
         return a.isNull() == b.isNull();
     return keyText(a) == keyText(b);
 }
-
-} // namespace
 
 QString keyText(const QVariant &value)
 {
@@ -235,7 +224,7 @@ void Dataset::setIndexFieldNames(const QString &fields)
         order << fieldByName(name).index();
     checkBrowseMode();
     indexFieldNames_ = fields;
-    orderIndexes_ = order;
+    view_.setOrder(order);
     const int keep = cur_ >= 0 ? rows_[view_[cur_]].id : -1;
     rebuildView(keep);
     emitReset();
@@ -549,13 +538,14 @@ void Dataset::buildFields(const QSqlRecord *record)
             keyIndexes_ << fieldIndex(QStringLiteral("ID"));
     }
 
-    orderIndexes_.clear();
+    QVector<int> order;
     for (const QString &name : splitFields(indexFieldNames_)) {
         const int index = fieldIndex(name);
         if (index < 0)
             throw Error(QStringLiteral("Datová sada „%1“: pole řazení „%2“ neexistuje.").arg(name_, name));
-        orderIndexes_ << index;
+        order << index;
     }
+    view_.setOrder(order);
 
     changeHandlers_.clear();
     for (auto it = pendingChangeHandlers_.cbegin(); it != pendingChangeHandlers_.cend(); ++it) {
@@ -742,8 +732,8 @@ void Dataset::open()
             defsReady_ = !declared_.isEmpty();
             fetchAll();
         }
-        if (filtered_)
-            requireFilterFields(filterCondition_);
+        if (view_.isFiltered())
+            requireFilterFields(view_.filter());
     } catch (...) {
         state_ = DatasetState::Inactive;
         rows_.clear();
@@ -895,51 +885,36 @@ void Dataset::calculate(Row &row)
 
 // ---------------------------------------------------------------- view
 
-bool Dataset::passesFilter(const Row &row) const
+int Dataset::rowCount() const
 {
-    if (!filtered_ || filterCondition_.isEmpty())
-        return true;
-    return filterCondition_.matches([&](const QString &name) {
-        const int index = fieldIndex(name);
-        if (index < 0)
-            throw Error(filterCondition_.unknownFieldMessage(name));
-        return rowValue(row, index);
-    });
+    return int(rows_.size());
 }
 
-int Dataset::compareRows(const Row &a, const Row &b) const
+bool Dataset::isDropped(int row) const
 {
-    for (int index : orderIndexes_) {
-        const QVariant va = rowValue(a, index);
-        const QVariant vb = rowValue(b, index);
-        if (va.isNull() || vb.isNull()) {
-            if (va.isNull() != vb.isNull())
-                return va.isNull() ? -1 : 1;
-            continue;
-        }
-        int c = 0;
-        if (isTextType(defs_[index].type) && va.typeId() == QMetaType::QString)
-            c = czechCollator().compare(va.toString(), vb.toString());
-        else
-            c = compareValues(va, vb).value_or(0);
-        if (c != 0)
-            return c;
-    }
-    return 0;
+    return rows_[row].deleted;
+}
+
+QVariant Dataset::shownValue(int row, int field) const
+{
+    return rowValue(rows_[row], field);
+}
+
+int Dataset::fieldIndexOf(const QString &name) const
+{
+    return fieldIndex(name);
+}
+
+bool Dataset::isTextField(int field) const
+{
+    return isTextType(defs_[field].type);
 }
 
 void Dataset::rebuildView(int keepRowId)
 {
     ++viewVersion_;
     const int oldPosition = cur_;
-    view_.clear();
-    view_.reserve(int(rows_.size()));
-    for (int i = 0; i < int(rows_.size()); ++i)
-        if (!rows_[i].deleted && passesFilter(rows_[i]))
-            view_ << i;
-    if (!orderIndexes_.isEmpty())
-        std::stable_sort(view_.begin(), view_.end(),
-                         [this](int a, int b) { return compareRows(rows_[a], rows_[b]) < 0; });
+    view_.rebuild();
     cur_ = -1;
     if (keepRowId >= 0)
         cur_ = positionOfRow(keepRowId);
@@ -951,10 +926,7 @@ void Dataset::rebuildView(int keepRowId)
 
 int Dataset::positionOfRow(int rowId) const
 {
-    for (int p = 0; p < view_.size(); ++p)
-        if (rows_[view_[p]].id == rowId)
-            return p;
-    return -1;
+    return view_.find([&](int row) { return rows_[row].id == rowId; });
 }
 
 int Dataset::currentRowId() const
@@ -975,13 +947,13 @@ void Dataset::afterViewChange(int previousRowId)
 void Dataset::setFilter(const QString &text)
 {
     Condition condition = Condition::parse(text);
-    if (isActive() && filtered_) {
+    if (isActive() && view_.isFiltered()) {
         requireFilterFields(condition);
         checkBrowseMode();
     }
     filterText_ = text;
-    filterCondition_ = std::move(condition);
-    if (isActive() && filtered_) {
+    view_.setFilter(std::move(condition));
+    if (isActive() && view_.isFiltered()) {
         const int previous = currentRowId();
         rebuildView(previous);
         afterViewChange(previous);
@@ -990,14 +962,14 @@ void Dataset::setFilter(const QString &text)
 
 void Dataset::setFiltered(bool on)
 {
-    if (on == filtered_)
+    if (on == view_.isFiltered())
         return;
     if (isActive()) {
         if (on)
-            requireFilterFields(filterCondition_);
+            requireFilterFields(view_.filter());
         checkBrowseMode();
     }
-    filtered_ = on;
+    view_.setFiltered(on);
     if (isActive()) {
         const int previous = currentRowId();
         rebuildView(previous);
@@ -1290,22 +1262,13 @@ QString Dataset::loggedRefusal(const QSqlError &error) const
 PostError Dataset::refusal(const QSqlError &error) const
 {
     const QString detail = loggedRefusal(error);
-    const WriteFailure failure = connection_.dialect().classify(error);
-    switch (failure) {
-    case WriteFailure::DuplicateKey:
-        return {failure,
-                QStringLiteral("Záznam se stejným klíčem už v tabulce „%1“ je, zápis nebyl proveden.").arg(tableName_),
-                detail};
-    case WriteFailure::MissingValue:
-        return {failure,
-                QStringLiteral("Záznamu v tabulce „%1“ chybí povinný údaj, zápis nebyl proveden.").arg(tableName_),
-                detail};
-    case WriteFailure::ChangedByOtherUser:
-    case WriteFailure::Other:
-        break;
-    }
-    // A refusal the layer cannot name: the provider's reason is all there is.
-    return {failure, QStringLiteral("Databáze odmítla zápis do tabulky „%1“: %2").arg(tableName_, detail), detail};
+    return writer().refusal(connection_.dialect().classify(error), detail);
+}
+
+SqlWriter Dataset::writer() const
+{
+    return SqlWriter(connection_.dialect(), tableName_, defs_, keyIndexes_,
+                     [this](int field, const QVariant &value) { return toParam(field, value); });
 }
 
 void Dataset::writeInTransaction(Row &row)
@@ -1369,26 +1332,10 @@ void Dataset::adoptStoredValue(const QString &fieldName, const QVariant &value)
 
 std::optional<PostError> Dataset::writeInsert(Row &row, QSqlQuery &query)
 {
-    const SqlDialect &dialect = connection_.dialect();
-    QStringList columns;
-    QVariantList params;
-    for (int i = 0; i < defs_.size(); ++i) {
-        const FieldDef &def = defs_[i];
-        if (def.kind != FieldKind::Data || def.type == FieldType::AutoInc || row.values[i].isNull())
-            continue;
-        columns << dialect.quoteIdentifier(def.name);
-        params << toParam(i, row.values[i]);
-    }
-    const bool generatedKey = keyIndexes_.size() == 1 && row.values[keyIndexes_[0]].isNull();
-    SqlText statement;
-    statement.sql = generatedKey
-        ? dialect.insertReturning(dialect.quoteIdentifier(tableName_), columns,
-                                  dialect.quoteIdentifier(defs_[keyIndexes_[0]].name))
-        : dialect.insert(dialect.quoteIdentifier(tableName_), columns);
-    statement.params = params;
-    if (!connection_.tryExec(query, statement))
+    const SqlWriter::Insert insert = writer().insert(row.values);
+    if (!connection_.tryExec(query, insert.statement))
         return refusal(query.lastError());
-    if (generatedKey && query.next()) {
+    if (insert.returnsKey && query.next()) {
         const int key = keyIndexes_[0];
         row.values[key] = fromDatabase(key, query.value(0));
     }
@@ -1399,54 +1346,20 @@ std::optional<PostError> Dataset::writeInsert(Row &row, QSqlQuery &query)
 SqlText Dataset::keyCondition(const Row &row, bool useOriginal) const
 {
     requireKey();
-    const SqlDialect &dialect = connection_.dialect();
-    SqlText where;
-    for (int k = 0; k < keyIndexes_.size(); ++k) {
-        const int index = keyIndexes_[k];
-        const QVariant &value = useOriginal ? row.original[index] : row.values[index];
-        if (k > 0)
-            where.append(QStringLiteral(" AND "));
-        where.append(dialect.quoteIdentifier(defs_[index].name) + QStringLiteral(" = ")).bind(toParam(index, value));
-    }
-    return where;
+    return writer().keyCondition(useOriginal ? row.original : row.values);
 }
 
 std::optional<PostError> Dataset::writeUpdate(Row &row, QSqlQuery &query)
 {
     requireKey();
-    const SqlDialect &dialect = connection_.dialect();
-    QVector<int> changed;
-    for (int i = 0; i < defs_.size(); ++i)
-        if (defs_[i].kind == FieldKind::Data && !sameValue(row.values[i], row.original[i]))
-            changed << i;
-    if (changed.isEmpty())
+    const SqlWriter writer = this->writer();
+    const std::optional<SqlText> statement = writer.update(row.values, row.original);
+    if (!statement)
         return std::nullopt;
-    SqlText statement;
-    statement.append(QStringLiteral("UPDATE ") + dialect.quoteIdentifier(tableName_) + QStringLiteral(" SET "));
-    for (int c = 0; c < changed.size(); ++c) {
-        if (c > 0)
-            statement.append(QStringLiteral(", "));
-        statement.append(dialect.quoteIdentifier(defs_[changed[c]].name) + QStringLiteral(" = "))
-            .bind(toParam(changed[c], row.values[changed[c]]));
-    }
-    statement.append(QStringLiteral(" WHERE ")).append(keyCondition(row, true));
-    // Optimistic check: every changed column still holds what this
-    // workstation read; otherwise another user changed the row meanwhile.
-    for (int index : changed) {
-        const QString column = dialect.quoteIdentifier(defs_[index].name);
-        if (row.original[index].isNull())
-            statement.append(QStringLiteral(" AND ") + column + QStringLiteral(" IS NULL"));
-        else
-            statement.append(QStringLiteral(" AND ") + column + QStringLiteral(" = ")).bind(toParam(index, row.original[index]));
-    }
-    if (!connection_.tryExec(query, statement))
+    if (!connection_.tryExec(query, *statement))
         return refusal(query.lastError());
     if (query.numRowsAffected() == 0)
-        return PostError{WriteFailure::ChangedByOtherUser,
-                         QStringLiteral("Záznam v tabulce „%1“ mezitím změnil nebo smazal jiný uživatel, "
-                                        "změna nebyla uložena. Načtěte data znovu a změnu zopakujte.")
-                             .arg(tableName_),
-                         {}};
+        return writer.changedByOtherUser();
     query.finish();
     return std::nullopt;
 }
@@ -1465,13 +1378,9 @@ bool Dataset::rereadRow(Row &row)
 
 void Dataset::deleteInTransaction(Row &row, QSqlQuery &query)
 {
-    SqlText statement;
-    statement.append(QStringLiteral("DELETE FROM ") + connection_.dialect().quoteIdentifier(tableName_)
-                     + QStringLiteral(" WHERE "))
-        .append(keyCondition(row, true));
-    if (!connection_.tryExec(query, statement))
-        throw Error(QStringLiteral("Databáze odmítla smazat záznam z tabulky „%1“: %2")
-                        .arg(tableName_, loggedRefusal(query.lastError())));
+    const SqlWriter writer = this->writer();
+    if (!connection_.tryExec(query, writer.remove(row.original)))
+        throw Error(writer.deleteRefusal(loggedRefusal(query.lastError())));
 }
 
 void Dataset::remove()
@@ -1585,27 +1494,19 @@ void Dataset::resyncAll()
         byKey.insert(rowKeyText(rows_[i], false), i);
         live << i;
     }
-    constexpr int chunk = 200;
-    for (int start = 0; start < live.size(); start += chunk) {
-        SqlText where;
-        const int end = std::min(int(live.size()), start + chunk);
-        for (int n = start; n < end; ++n) {
-            where.append(n > start ? QStringLiteral(" OR (") : QStringLiteral("("));
-            where.append(keyCondition(rows_[live[n]], false)).append(QStringLiteral(")"));
-        }
-        QSqlQuery query = connection_.exec(tableSelect(where));
-        const QVector<int> columns = columnIndexes(query.record());
-        while (query.next()) {
-            const Row fresh = readRow(query, columns);
-            const int index = byKey.value(rowKeyText(fresh, false), -1);
-            if (index < 0)
-                continue;
-            Row &row = rows_[index];
-            for (int i = 0; i < defs_.size(); ++i)
-                if (columns[i] >= 0)
-                    row.values[i] = fresh.values[i];
-            row.original = row.values;
-            calculate(row);
+    if (master_ && linkFetched_) {
+        // A detail re-reads its master's rows by the link: one indexed select.
+        mergeStoredRows(detailStatement(fetchedLink_), byKey);
+    } else {
+        constexpr int chunk = 200;
+        for (int start = 0; start < live.size(); start += chunk) {
+            SqlText where;
+            const int end = std::min(int(live.size()), start + chunk);
+            for (int n = start; n < end; ++n) {
+                where.append(n > start ? QStringLiteral(" OR (") : QStringLiteral("("));
+                where.append(keyCondition(rows_[live[n]], false)).append(QStringLiteral(")"));
+            }
+            mergeStoredRows(tableSelect(where), byKey);
         }
     }
     const int previous = currentRowId();
@@ -1613,6 +1514,24 @@ void Dataset::resyncAll()
     emitReset();
     emitCurrent();
     notifyDetails(false);
+}
+
+void Dataset::mergeStoredRows(const SqlText &select, const QHash<QString, int> &byKey)
+{
+    QSqlQuery query = connection_.exec(select);
+    const QVector<int> columns = columnIndexes(query.record());
+    while (query.next()) {
+        const Row fresh = readRow(query, columns);
+        const int index = byKey.value(rowKeyText(fresh, false), -1);
+        if (index < 0)
+            continue; // a row this snapshot does not hold
+        Row &row = rows_[index];
+        for (int i = 0; i < defs_.size(); ++i)
+            if (columns[i] >= 0)
+                row.values[i] = fresh.values[i];
+        row.original = row.values;
+        calculate(row);
+    }
 }
 
 // ---------------------------------------------------------------- bookmarks and finding
@@ -1633,10 +1552,7 @@ int Dataset::positionOfKey(const QVariantList &key) const
     for (const QVariant &v : key)
         parts << keyText(v);
     const QString wanted = parts.join(QChar(0x1f));
-    for (int p = 0; p < view_.size(); ++p)
-        if (rowKeyText(rows_[view_[p]], false) == wanted)
-            return p;
-    return -1;
+    return view_.find([&](int row) { return rowKeyText(rows_[row], false) == wanted; });
 }
 
 Bookmark Dataset::bookmark() const

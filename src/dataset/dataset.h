@@ -5,6 +5,8 @@
 #include "field.h"
 #include "handlerlist.h"
 #include "sqldialect.h"
+#include "rowview.h"
+#include "sqlwriter.h"
 
 #include <QHash>
 #include <QSqlError>
@@ -27,13 +29,6 @@ namespace dataset {
 class Connection;
 
 enum class DatasetState { Inactive, Browse, Edit, Insert, CalcFields };
-
-// A write the database or the data layer refused.
-struct PostError {
-    WriteFailure failure = WriteFailure::Other;
-    QString message;      // Czech, for the operator
-    QString detail;       // the provider's own text, for the log; may be empty
-};
 
 // The write a dataset is carrying out, for the steps that run inside its
 // transaction.
@@ -94,7 +89,7 @@ struct LocateOptions {
 // A client-side snapshot of a table or a query, with the states, navigation,
 // events, filters, order, master/detail links, lookup and calculated fields
 // and optimistic writes the whole program relies on.
-class Dataset : public QObject {
+class Dataset : public QObject, private RowSource {
     Q_OBJECT
 public:
     explicit Dataset(Connection &connection, const QString &name = {}, QObject *parent = nullptr);
@@ -191,7 +186,7 @@ public:
     void setFilter(const QString &text); // throws dataset::Error when it does not parse
     const QString &filter() const { return filterText_; }
     void setFiltered(bool on);
-    bool isFiltered() const { return filtered_; }
+    bool isFiltered() const { return view_.isFiltered(); }
 
     // --- finding ---
     bool locate(const QString &fields, const QVariantList &values, LocateOptions options = {});
@@ -288,8 +283,12 @@ private:
 
     // view
     void rebuildView(int keepRowId);
-    bool passesFilter(const Row &row) const;
-    int compareRows(const Row &a, const Row &b) const;
+    // the rows as the view reads them
+    int rowCount() const override;
+    bool isDropped(int row) const override;
+    QVariant shownValue(int row, int field) const override;
+    int fieldIndexOf(const QString &name) const override;
+    bool isTextField(int field) const override;
     int positionOfRow(int rowId) const;
     int positionOfKey(const QVariantList &key) const;
     int positionOfBookmark(const Bookmark &mark) const;
@@ -313,6 +312,9 @@ private:
     // The provider's text of a refused statement, written to the log.
     QString loggedRefusal(const QSqlError &error) const;
     PostError refusal(const QSqlError &error) const;
+    SqlWriter writer() const;
+    // Takes the stored values of the snapshot's rows (found by key) that the select returns.
+    void mergeStoredRows(const SqlText &select, const QHash<QString, int> &byKey);
     [[noreturn]] void failPost(const PostError &error);
     void requireWritable() const;
     void requireKey() const;
@@ -354,7 +356,7 @@ private:
 
     DatasetState state_ = DatasetState::Inactive;
     std::vector<Row> rows_;
-    QVector<int> view_;  // positions -> index into rows_
+    RowView view_{*this}; // positions -> index into rows_
     int cur_ = -1;
     bool eof_ = true;
     bool bof_ = true;
@@ -367,9 +369,6 @@ private:
     const Row *calcRow_ = nullptr;
 
     QString filterText_;
-    Condition filterCondition_;
-    bool filtered_ = false;
-    QVector<int> orderIndexes_;
 
     int disableCount_ = 0;
     using ChangeHandlers = std::vector<std::function<void(Field)>>;
@@ -381,5 +380,7 @@ private:
 // The key text the lookups and locate compare by: Booleans and the texts
 // "TRUE"/"FALSE" alike, numbers by value, date-times by their storage text.
 QString keyText(const QVariant &value);
+// True when two values are the same stored value (nulls only equal nulls).
+bool sameValue(const QVariant &a, const QVariant &b);
 
 } // namespace dataset

@@ -63,17 +63,19 @@ QList<CommandItem> printItems()
 
 const QList<CommandItem> &toolButtons()
 {
+    // Short captions under the icons, so that the whole bar fits 1024 pixels;
+    // the hints say it in full.
     static const QList<CommandItem> buttons{
-        {u"Seznam hesel - administrátor"_s, u"Seznam hesel - administrátor"_s, Command::Users},
-        {u"Přehled uživatelských přístupů"_s, u"Přehled uživatelských přístupů"_s, Command::LoginOverview},
-        {u"Deník zimní údržby"_s, u"Deník zimní údržby"_s, Command::Diary},
-        {u"Číselník techniky - SPZ"_s, u"Číselník techniky - SPZ"_s, Command::VehicleList},
-        {u"Číselník lidí ZÚ"_s, u"Číselník lidí ZÚ"_s, Command::StaffList},
-        {u"Kontrola výkonů vozidel"_s, u"Kontrola výkonů vozidel"_s, Command::DataChecks},
-        {u"Výkony vozidel"_s, u"Výkony vozidel"_s, Command::Overview, u"6"_s},
-        {u"Harmonogram pohotovostí"_s, u"Harmonogram pohotovostí"_s, Command::Standby},
+        {u"Hesla"_s, u"Seznam hesel - administrátor"_s, Command::Users},
+        {u"Přístupy"_s, u"Přehled uživatelských přístupů"_s, Command::LoginOverview},
+        {u"Deník"_s, u"Deník zimní údržby"_s, Command::Diary},
+        {u"Technika"_s, u"Číselník techniky - SPZ"_s, Command::VehicleList},
+        {u"Lidé ZÚ"_s, u"Číselník lidí ZÚ"_s, Command::StaffList},
+        {u"Kontrola"_s, u"Kontrola výkonů vozidel"_s, Command::DataChecks},
+        {u"Výkony"_s, u"Výkony vozidel"_s, Command::Overview, u"6"_s},
+        {u"Pohotovosti"_s, u"Harmonogram pohotovostí"_s, Command::Standby},
         {{}, {}, Command::None},
-        {u"Údaje vlastní firmy"_s, u"Údaje vlastní firmy"_s, Command::Organisation},
+        {u"Firma"_s, u"Údaje vlastní firmy"_s, Command::Organisation},
         {u"Nápověda"_s, u"Nápověda"_s, Command::Help},
     };
     return buttons;

@@ -24,6 +24,7 @@
 #include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QScreen>
+#include <QStyle>
 #include <QStatusTipEvent>
 #include <QToolBar>
 #include <QToolButton>
@@ -41,13 +42,35 @@ const QString ReleaseNotes = u"Verze pro Linux a Qt 6:\n"
                              u"- export tabulek do sešitů .xlsx;\n"
                              u"- nápověda ve formátu HTML."_s;
 
-const QString AboutText = u"Deník zimní údržby - Ledan 2008/2009\n\n"
-                          u"Evidence dispečerských služeb, výjezdů a výkonů vozidel zimní údržby silnic.\n"
-                          u"verze 29.08.2008 SQL"_s;
+// The about box names the season of the data.
+QString aboutText(const QString &season)
+{
+    return u"Deník zimní údržby - Ledan "_s + season + u"\n\n"
+           u"Evidence dispečerských služeb, výjezdů a výkonů vozidel zimní údržby silnic.\n"
+           u"verze 29.08.2008 SQL"_s;
+}
 
 const QString AuthorText = u"Deník zimní údržby\n\n"
                            u"Autoři: vývojový tým Deníku zimní údržby.\n"
                            u"Připomínky a chyby hlaste správci programu ve vaší organizaci."_s;
+
+// The picture of a tool button.
+QStyle::StandardPixmap commandIcon(Command command)
+{
+    switch (command) {
+    case Command::Users: return QStyle::SP_FileDialogListView;
+    case Command::LoginOverview: return QStyle::SP_FileDialogDetailedView;
+    case Command::Diary: return QStyle::SP_FileDialogContentsView;
+    case Command::VehicleList: return QStyle::SP_DriveHDIcon;
+    case Command::StaffList: return QStyle::SP_DirHomeIcon;
+    case Command::DataChecks: return QStyle::SP_DialogApplyButton;
+    case Command::Overview: return QStyle::SP_FileDialogInfoView;
+    case Command::Standby: return QStyle::SP_FileDialogStart;
+    case Command::Organisation: return QStyle::SP_ComputerIcon;
+    case Command::Help: return QStyle::SP_DialogHelpButton;
+    default: return QStyle::SP_FileIcon;
+    }
+}
 
 } // namespace
 
@@ -126,7 +149,8 @@ void HlavniForm::buildUi()
     setCentralWidget(area);
 
     status_ = new widgets::StatusPanels(this);
-    status_->addPanel(250);
+    // The hints at the left, where people read them.
+    status_->addPanel(0);
     for (int i = 1; i < 8; ++i)
         status_->addPanel(50);
     setStatusBar(status_);
@@ -151,12 +175,16 @@ void HlavniForm::buildCommands()
     auto *bar = addToolBar(u"Panel nástrojů"_s);
     bar->setObjectName(u"toolBar"_s);
     bar->setMovable(false);
-    bar->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    bar->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+    bar->setIconSize(QSize(24, 24));
     setHint(bar, u"Panel nástrojů"_s);
     for (const CommandItem &item : toolButtons()) {
+        if (item.command == Command::None) {
+            bar->addSeparator();
+            continue;
+        }
         QAction *action = makeAction(item);
-        if (item.caption.isEmpty())
-            action->setText(u"·"_s);
+        action->setIcon(style()->standardIcon(commandIcon(item.command)));
         bar->addAction(action);
         toolActions_.insert(action);
         if (auto *button = qobject_cast<QToolButton *>(bar->widgetForAction(action))) {
@@ -206,6 +234,12 @@ bool HlavniForm::isBuilt(Command command)
 
 bool HlavniForm::event(QEvent *event)
 {
+    // Set up once shown, right after the window was painted: without a
+    // window manager, or where focus stealing is blocked, the window may
+    // never be activated.
+    if (event->type() == QEvent::Show && !started_)
+        QMetaObject::invokeMethod(
+            this, [this] { widgets::runGuarded([this] { FormActivate(); }); }, Qt::QueuedConnection);
     if (event->type() == QEvent::WindowActivate && !started_)
         widgets::runGuarded([this] { FormActivate(); });
     return QMainWindow::event(event);
@@ -255,6 +289,21 @@ void HlavniForm::fillDisplays()
     labels_[u"centre"_s]->setText(u"DS:"_s + session_.LoginDS);
     labels_[u"level"_s]->setText(u"Kód:"_s + session_.LoginKod + u" - IDLOG: "_s + session_.LoginIDLog);
     setTitleLine(dm_->PodnikTable->fieldByName(u"Podnik"_s).asString() + u" - DS-"_s + session_.LoginDS);
+    showSeason();
+}
+
+void HlavniForm::showSeason()
+{
+    dataset::Dataset &settings = *dm_->NastavTable;
+    if (!settings.isActive())
+        settings.open();
+    const QString season = seasonText(settings.fieldByName(u"Rok"_s).asString());
+    if (season.isEmpty())
+        return;
+    // One season everywhere: the title, the window titles, the message boxes.
+    season_ = season;
+    labels_[u"title"_s]->setText(u"Ledan - "_s + season);
+    QApplication::setApplicationDisplayName(u"Ledan-"_s + season);
 }
 
 QString HlavniForm::titleLine() const
@@ -317,7 +366,7 @@ void HlavniForm::run(Command command, const QString &)
         case Command::Help: openHelp(); break;
         case Command::Plan: openPlan(); break;
         case Command::Register: widgets::Messages::current().information(RegisterText); break;
-        case Command::About: widgets::Messages::current().information(AboutText); break;
+        case Command::About: widgets::Messages::current().information(aboutText(season_)); break;
         case Command::Author: widgets::Messages::current().information(AuthorText); break;
         case Command::Close: close(); break;
         default: break;
@@ -365,6 +414,24 @@ QUrl HlavniForm::helpUrl(int context) const
     return url;
 }
 
+QString HlavniForm::planMissing(const QString &path)
+{
+    return u"Soubor  \""_s + QDir::toNativeSeparators(path) + u"\" neexistuje !!!"_s;
+}
+
+QString HlavniForm::cannotOpen(const QString &path)
+{
+    return u"Soubor „%1“ nelze otevřít: v systému není nastaven program, který tento druh souborů otevírá "
+           u"(u nápovědy prohlížeč). Otevřete jej ručně."_s
+        .arg(QDir::toNativeSeparators(path));
+}
+
+void HlavniForm::openFile(const QUrl &url)
+{
+    if (!env_.openUrl || !env_.openUrl(url))
+        widgets::Messages::current().information(cannotOpen(url.toLocalFile()));
+}
+
 void HlavniForm::openHelp()
 {
     const QUrl url = helpUrl(HelpContext);
@@ -372,19 +439,17 @@ void HlavniForm::openHelp()
         widgets::Messages::current().information(u"Soubor nápovědy "_s + url.toLocalFile() + u" neexistuje !!!"_s);
         return;
     }
-    if (env_.openUrl)
-        env_.openUrl(url);
+    openFile(url);
 }
 
 void HlavniForm::openPlan()
 {
     const QString path = env_.besideExecutable(u"Plan.xls"_s);
     if (!QFileInfo::exists(path)) {
-        widgets::Messages::current().information(PlanMissing);
+        widgets::Messages::current().information(planMissing(path));
         return;
     }
-    if (env_.openUrl)
-        env_.openUrl(QUrl::fromLocalFile(path));
+    openFile(QUrl::fromLocalFile(path));
 }
 
 void HlavniForm::stampLogout()

@@ -28,8 +28,8 @@ class StatusPanels;
 
 namespace shell {
 
-// The main window: holds the login state, creates the data module on its
-// first activation, shows who is logged in and where, and offers every
+// The main window: holds the login state, creates the data module as soon
+// as it is first shown, shows who is logged in and where, and offers every
 // function through its menus and tool buttons. Closing it stamps the end of
 // this login's UzivatelLog row and ends the program.
 class AccountRules;
@@ -40,7 +40,10 @@ public:
     static inline const QString CaptionStart = QStringLiteral("Denik zimní údržby -  verze 2008");
     static inline const QString UsersRefused =
         QStringLiteral("Nemáte práva na změnu hesel - kontaktujte Adminidtrátora !");
-    static inline const QString PlanMissing = QStringLiteral("Soubor  \"C:\\WinLedan2006\\Plan.xls\" neexistuje !!!");
+    // The plan workbook is missing: the message names the path looked in.
+    static QString planMissing(const QString &path);
+    // The desktop has no program for the file (or no browser for the help).
+    static QString cannotOpen(const QString &path);
     static inline const QString RegisterText = QStringLiteral("Rejstřík bude doplněn později !!!");
     static constexpr int HelpContext = 10;
 
@@ -54,8 +57,9 @@ public:
     GuiOperator &guiOperator() { return operator_; }
     Environment &environment() const { return env_; }
 
-    // The first activation (later calls do nothing): the data module under
-    // the busy cursor, the own PASS row, the displays.
+    // The start, run once the window is first shown (later calls do
+    // nothing): the data module under the busy cursor, the own PASS row,
+    // the displays.
     void FormActivate();
     bool started() const { return started_; }
 
@@ -95,6 +99,7 @@ private:
     void buildCommands();
     QAction *makeAction(const CommandItem &item);
     void fillDisplays();
+    void showSeason();
     void stampLogout();
     void showWindow(QWidget *window);
     void openUsers();
@@ -102,6 +107,7 @@ private:
     void openOrganisation(bool reread);
     void openHelp();
     void openPlan();
+    void openFile(const QUrl &url);
 
     Environment &env_;
     datastore::Session session_;
@@ -109,6 +115,7 @@ private:
     std::unique_ptr<datastore::SQLDM1> dm_;
     std::unique_ptr<AccountRules> accountRules_;
     std::unique_ptr<reports::TiskFastForm> reportRunner_;
+    QString season_ = QStringLiteral("2008/2009");
     bool started_ = false;
     bool stamped_ = false;
     QHash<QAction *, CommandItem> actions_;

@@ -4,6 +4,7 @@
 #include "hlavniform.h"
 #include "shellutil.h"
 
+#include "dataset/dataset.h"
 #include "datastore/datamodule.h"
 #include "widgets/datacheckbox.h"
 #include "widgets/datalineedit.h"
@@ -12,19 +13,38 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
+#include <QRegularExpressionValidator>
 #include <QVBoxLayout>
 
 namespace shell {
 
 using namespace Qt::Literals::StringLiterals;
+
+namespace {
+
+// A year or an identification number: letters cannot be typed at all.
+void acceptDigitsOnly(QLineEdit *edit, int digits)
+{
+    edit->setValidator(new QRegularExpressionValidator(QRegularExpression(u"\\d{0,%1}"_s.arg(digits)), edit));
+}
+
+} // namespace
 using widgets::DataCheckBox;
 using widgets::DataLineEdit;
 
-void commitTyped(QWidget &window)
+bool commitTyped(QWidget &window)
 {
+    bool all = true;
     for (DataLineEdit *edit : window.findChildren<DataLineEdit *>())
         if (edit->isModified() && !edit->isReadOnly())
-            edit->commit();
+            all = edit->commit() && all;
+    return all;
+}
+
+void commitTypedBeforeClosing(QWidget &window)
+{
+    if (!commitTyped(window))
+        throw dataset::Abort{};
 }
 
 NastavForm::NastavForm(HlavniForm &main) : ShellWindow(main)
@@ -43,6 +63,7 @@ NastavForm::NastavForm(HlavniForm &main) : ShellWindow(main)
                                this);
     ExDS = new DataCheckBox(nastav, u"ExDS"_s, u"Sledovat externí dispečerské služby: "_s, this);
     Rok = new DataLineEdit(nastav, u"Rok"_s, widgets::EditorKind::Text, this);
+    acceptDigitsOnly(Rok, 4);
     PocDS = new DataLineEdit(nastav, u"PocDS"_s, widgets::EditorKind::Time, this);
     xShadow = new DataCheckBox(nastav, u"xShadow"_s, u"Sledovat změny v datech Shadow:"_s, this);
     xInternet = new DataCheckBox(nastav, u"xInternet"_s, u"Zakázat spouštění intenetu z programu:"_s, this);
@@ -74,9 +95,14 @@ NastavForm::NastavForm(HlavniForm &main) : ShellWindow(main)
     layout->addLayout(buttons);
 }
 
+void NastavForm::closeQuery()
+{
+    if (!closingOnEscape())
+        commitTypedBeforeClosing(*this);
+}
+
 void NastavForm::onClose()
 {
-    commitTyped(*this);
     dataset::Dataset &nastav = *dm().NastavTable;
     nastav.checkBrowseMode();
     // Every reader sees the stored values.
@@ -91,6 +117,7 @@ PodnikForm::PodnikForm(HlavniForm &main) : ShellWindow(main)
     dataset::Dataset &podnik = *dm().PodnikTable;
     Podnik = new DataLineEdit(podnik, u"Podnik"_s, widgets::EditorKind::Text, this);
     IC = new DataLineEdit(podnik, u"IC"_s, widgets::EditorKind::Text, this);
+    acceptDigitsOnly(IC, 8);
     setHint(IC, u"IČO"_s);
     DIC = new DataLineEdit(podnik, u"DIC"_s, widgets::EditorKind::Text, this);
     setHint(DIC, u"DIČ"_s);
@@ -132,7 +159,7 @@ void PodnikForm::abandonEdits()
 void PodnikForm::closeQuery()
 {
     if (!closingOnEscape())
-        commitTyped(*this);
+        commitTypedBeforeClosing(*this);
     dataset::Dataset &podnik = *dm().PodnikTable;
     podnik.checkBrowseMode();
     podnik.refresh();

@@ -29,6 +29,7 @@ public:
     QPushButton *CloseButton = nullptr;
 
 protected:
+    void closeQuery() override;
     void onClose() override;
 };
 
@@ -52,7 +53,11 @@ protected:
     void abandonEdits() override;
 };
 
-// Writes what was typed into a bound editor that still has it.
-void commitTyped(QWidget &window);
+// Writes what was typed into a bound editor that still has it; false when
+// an editor refused its text (its Czech message is shown there).
+bool commitTyped(QWidget &window);
+// The same before a window closes: a refused text keeps the window open
+// (dataset::Abort, silent: the message is at the editor).
+void commitTypedBeforeClosing(QWidget &window);
 
 } // namespace shell

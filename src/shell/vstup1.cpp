@@ -106,18 +106,24 @@ void Vstup1::buildUi()
 
     auto *info = new QGroupBox(this);
     auto *infoForm = new QFormLayout(info);
-    const auto infoLine = [&](const QString &caption, const QString &hint) {
-        auto *value = new QLabel(info);
+    // The address, computer and user lines say what they are in their text
+    // ("IP: 10.0.0.7"); only the state has a caption beside it.
+    const auto infoLine = [&](const QString &caption, const QString &hint, bool captionBeside) {
+        auto *value = new QLabel(captionBeside ? QString() : caption, info);
+        setHint(value, hint);
+        if (!captionBeside) {
+            infoForm->addRow(value);
+            return value;
+        }
         auto *label = new QLabel(caption, info);
         setHint(label, hint);
-        setHint(value, hint);
         infoForm->addRow(label, value);
         return value;
     };
-    ip_ = infoLine(u"IP:"_s, u"IP adresa počítače"_s);
-    pc_ = infoLine(u"ComputerName:"_s, u"Název počítače"_s);
-    user_ = infoLine(u"UserName:"_s, u"Název uživatele PC"_s);
-    state_ = infoLine(u"Stav:"_s, u"Stav spojení s SQL"_s);
+    ip_ = infoLine(u"IP:"_s, u"IP adresa počítače"_s, false);
+    pc_ = infoLine(u"PC:"_s, u"Název počítače"_s, false);
+    user_ = infoLine(u"Uzivatel:"_s, u"Název uživatele PC"_s, false);
+    state_ = infoLine(u"Stav:"_s, u"Stav spojení s SQL"_s, true);
 
     VstupButton = new QPushButton(u"&Vstup"_s, this);
     setHint(VstupButton, u"Vstup do programu"_s);
@@ -264,6 +270,9 @@ bool Vstup1::attemptLogin()
     valid_ = session.has_value();
     if (!session) {
         evaluateMarks(Edit1->hasFocus());
+        // The password is typed again: over the old one.
+        Edit2->setFocus(Qt::OtherFocusReason);
+        Edit2->selectAll();
         return false;
     }
     main_ = std::make_unique<HlavniForm>(env_);

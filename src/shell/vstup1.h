@@ -27,9 +27,9 @@ class Vstup1 : public QWidget {
     Q_OBJECT
 public:
     static inline const QString Caption = QStringLiteral("Přihlášení uživatele");
-    static inline const QString NameMissingText = QStringLiteral("Zadejte jméno uivatele");
-    static inline const QString WrongNameText = QStringLiteral("Neplatné vstupní udaje");
-    static inline const QString WrongPasswordText = QStringLiteral("sdsssss");
+    static inline const QString NameMissingText = QStringLiteral("Zadejte jméno uživatele");
+    static inline const QString WrongNameText = QStringLiteral("Neplatné vstupní údaje");
+    static inline const QString WrongPasswordText = QStringLiteral("Neplatné heslo nebo jméno uživatele");
 
     enum class Mark { NameMissing, WrongName, WrongPassword };
 

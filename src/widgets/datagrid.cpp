@@ -15,9 +15,11 @@
 #include "dataset/dataset.h"
 
 #include <QHBoxLayout>
+#include <QHeaderView>
 #include <QLabel>
 #include <QMenu>
 #include <QScrollBar>
+#include <QShowEvent>
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <algorithm>
@@ -39,9 +41,24 @@ DataGrid::DataGrid(dataset::Dataset &dataset, const QList<ColumnSpec> &columns, 
     buildUi();
     configureColumns();
     afterLayout();
+    watchPosts();
 }
 
-DataGrid::~DataGrid() = default;
+DataGrid::~DataGrid()
+{
+    if (watched_)
+        watched_->events.afterPost.remove(afterPostHandler_);
+}
+
+void DataGrid::watchPosts()
+{
+    // After a post the rules after this step still see the posted row as
+    // the current one: the grid looks at it once they are done.
+    watched_ = &dataset();
+    afterPostHandler_ = dataset().events.afterPost.add([this](dataset::Dataset &) {
+        QMetaObject::invokeMethod(this, &DataGrid::checkPostedRowShown, Qt::QueuedConnection);
+    });
+}
 
 dataset::Dataset &DataGrid::dataset() const
 {
@@ -54,6 +71,9 @@ void DataGrid::buildUi()
     view_->setHeader(header);
     groupingBox_->setHeader(header);
     view_->setModel(model_);
+    // The tree view turns header clicks off with its own sorting: the grid sorts.
+    header->setSectionsClickable(true);
+    header->setStretchLastSection(true);
     view_->setItemDelegate(new GridDelegate(*model_, view_));
     view_->setEmptyText(EmptyText);
     footer_ = new GridFooter(*model_, *header, this);
@@ -104,15 +124,47 @@ void DataGrid::buildUi()
 void DataGrid::configureColumns()
 {
     const QList<ColumnSpec> &columns = source_->columns();
+    fitting_ = true;
     for (int column = 0; column < columns.size(); ++column) {
         const ColumnSpec &columnDef = columns[column];
         view_->setColumnHidden(column, columnDef.hidden);
         view_->setFocusable(column, columnDef.focusable);
-        if (columnDef.width > 0)
-            view_->setColumnWidth(column, columnDef.width);
-        else
-            view_->setColumnWidth(column, std::max(60, view_->fontMetrics().horizontalAdvance(source_->caption(column)) + 24));
+        const int caption = view_->fontMetrics().horizontalAdvance(source_->caption(column)) + 24;
+        givenWidths_ << std::max(columnDef.width, std::max(40, caption));
+        view_->setColumnWidth(column, givenWidths_.last());
     }
+    fitting_ = false;
+    connect(view_->header(), &QHeaderView::sectionResized, this, [this](int column) {
+        if (!fitting_)
+            resizedByHand_.insert(column);
+    });
+}
+
+// Columns grow to what their cells show (a width given by the window is the
+// least one), but never past MaxFitted and never after the operator sized
+// them by hand; they do not shrink when a filter leaves shorter texts.
+void DataGrid::fitColumns()
+{
+    constexpr int MaxFitted = 420;
+    if (!isVisible() || model_->shownPositions().isEmpty())
+        return;
+    fitting_ = true;
+    for (int column = 0; column < givenWidths_.size(); ++column) {
+        if (view_->isColumnHidden(column) || resizedByHand_.contains(column))
+            continue;
+        const int fitted = std::min(MaxFitted, view_->sizeHintForColumn(column));
+        const int width = std::max({givenWidths_[column], fitted, view_->columnWidth(column)});
+        if (width != view_->columnWidth(column))
+            view_->setColumnWidth(column, width);
+    }
+    fitting_ = false;
+    footer_->update();
+}
+
+void DataGrid::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    fitColumns();
 }
 
 // ---------------------------------------------------------------- current row
@@ -127,6 +179,29 @@ void DataGrid::afterLayout()
     followDataset(dataset().isActive() ? dataset().recNo() : -1);
     following_ = wasFollowing;
     view_->viewport()->update();
+    fitColumns();
+    Q_EMIT shownRowCountChanged(shownRowCount());
+}
+
+void DataGrid::keepCurrentRowShown()
+{
+    dataset::Dataset &data = dataset();
+    if (!data.isActive() || data.isEditing() || data.controlsDisabled()
+        || model_->indexOfPosition(data.recNo()).isValid())
+        return;
+    const QVector<int> shown = model_->shownPositions();
+    if (!shown.isEmpty())
+        runGuarded([&] { data.moveTo(shown.first()); });
+}
+
+void DataGrid::checkPostedRowShown()
+{
+    dataset::Dataset &data = dataset();
+    if (!data.isActive() || data.isEditing() || model_->filter().isEmpty()
+        || model_->indexOfPosition(data.recNo()).isValid())
+        return;
+    keepCurrentRowShown();
+    Messages::current().information(PostedRowHidden);
 }
 
 void DataGrid::followDataset(int position)
@@ -415,6 +490,12 @@ bool DataGrid::editColumnFilter(const QString &field)
     return column >= 0 && chooseFilterValues(column);
 }
 
+bool DataGrid::editCurrentColumnFilter()
+{
+    const QModelIndex current = view_->currentIndex();
+    return chooseFilterValues(current.isValid() ? current.column() : view_->firstFocusableColumn());
+}
+
 void DataGrid::clearFilter()
 {
     model_->filter().clear();
@@ -431,9 +512,15 @@ QString DataGrid::filterCaption() const
     return model_->filter().caption();
 }
 
+int DataGrid::shownRowCount() const
+{
+    return int(model_->shownPositions().size());
+}
+
 void DataGrid::filterUpdated()
 {
     model_->refilter();
+    keepCurrentRowShown();
     filterLabel_->setText(filterCaption());
     filterBar_->setVisible(!model_->filter().isEmpty());
     Q_EMIT filterChanged();
@@ -441,17 +528,32 @@ void DataGrid::filterUpdated()
 
 bool DataGrid::chooseFilterValues(int column)
 {
-    QVariantList values;
-    QStringList texts;
-    QStringList keys;
+    struct Offered {
+        QVariant value;
+        QString text;
+    };
+    QList<Offered> offered;
+    QSet<QString> keys;
     for (int position = 0; position < source_->rowCount(); ++position) {
         const QVariant value = source_->shownValue(position, column);
         const QString key = value.isNull() ? QString() : dataset::keyText(value);
         if (keys.contains(key))
             continue;
-        keys << key;
-        values << value;
-        texts << source_->textOf(value, column);
+        keys.insert(key);
+        offered.append({value, source_->textOf(value, column)});
+    }
+    // Pick lists by the text shown, other columns by value.
+    const bool byText = source_->editorKind(column) == EditorKind::PickList;
+    std::stable_sort(offered.begin(), offered.end(), [byText](const Offered &a, const Offered &b) {
+        if (a.value.isNull() != b.value.isNull())
+            return a.value.isNull();
+        return byText ? GridModel::compareValues(a.text, b.text) < 0 : GridModel::compareValues(a.value, b.value) < 0;
+    });
+    QVariantList values;
+    QStringList texts;
+    for (const Offered &item : offered) {
+        values << item.value;
+        texts << item.text;
     }
     QVariantList chosen;
     for (const FilterTerm &term : model_->filter().columnTerms(column))

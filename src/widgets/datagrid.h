@@ -3,6 +3,7 @@
 #include "columnspec.h"
 #include "gridfilter.h"
 
+#include <QPointer>
 #include <QSet>
 #include <QWidget>
 
@@ -34,6 +35,9 @@ class DataGrid : public QWidget {
 public:
     static inline const QString DeleteQuestion = QStringLiteral("Smazat záznam?");
     static inline const QString EmptyText = QStringLiteral("<Žádná data k zobrazení>");
+    static inline const QString PostedRowHidden =
+        QStringLiteral("Záznam byl uložen, ale nevyhovuje filtru tabulky, a proto není zobrazen. "
+                       "Uvidíte jej po zrušení filtru.");
 
     DataGrid(dataset::Dataset &dataset, const QList<ColumnSpec> &columns, QWidget *parent = nullptr);
     ~DataGrid() override;
@@ -70,9 +74,14 @@ public:
     // The operator's filter dialog of a column (also in the header's menu);
     // false when cancelled.
     bool editColumnFilter(const QString &field);
+    // The filter dialog of the column of the current cell (the navigator's
+    // filter button).
+    bool editCurrentColumnFilter();
     void clearFilter();
     QString filterText() const;
     QString filterCaption() const;
+    // The data rows the grid shows (after its filter): what a status bar counts.
+    int shownRowCount() const;
 
     // Columns the operator may hide and show again (hidden columnDefs stay hidden).
     void setColumnVisible(const QString &field, bool visible);
@@ -87,11 +96,16 @@ public:
 
 Q_SIGNALS:
     void filterChanged();
+    void shownRowCountChanged(int count);
+
+protected:
+    void showEvent(QShowEvent *event) override;
 
 private:
     void buildUi();
     void configureColumns();
     void afterLayout();
+    void fitColumns();
     void followDataset(int position);
     void viewCellChanged(const QModelIndex &current, const QModelIndex &previous);
     void finishRow();
@@ -104,6 +118,9 @@ private:
     void sortByColumn(int column);
     bool chooseFilterValues(int column);
     void filterUpdated();
+    void watchPosts();
+    void keepCurrentRowShown();
+    void checkPostedRowShown();
     int columnOf(const QString &field) const;
 
     DatasetModel *source_;
@@ -114,9 +131,14 @@ private:
     QWidget *filterBar_;
     QLabel *filterLabel_;
     QSet<QString> expanded_;
+    QList<int> givenWidths_;
+    QSet<int> resizedByHand_;
+    bool fitting_ = false;
     bool askBeforeDelete_ = true;
     bool following_ = false;
     bool restoring_ = false;
+    QPointer<dataset::Dataset> watched_; // the handler goes with the grid
+    int afterPostHandler_ = 0;
 };
 
 } // namespace widgets

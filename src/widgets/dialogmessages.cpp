@@ -15,9 +15,10 @@ QWidget *dialogParent()
     return QApplication::activeWindow();
 }
 
+// The program's name with its season once the data named it.
 QString title()
 {
-    return QApplication::applicationName();
+    return QApplication::applicationDisplayName();
 }
 
 void showBox(QMessageBox::Icon icon, const QString &text)

@@ -87,6 +87,14 @@ QString DisplayFormat::format(double value) const
     return prefix_ + text + suffix_;
 }
 
+DisplayFormat DisplayFormat::aligned(int decimals) const
+{
+    DisplayFormat fixed = *this;
+    if (!pattern_.isEmpty())
+        fixed.minDecimals_ = fixed.maxDecimals_ = decimals < 0 ? maxDecimals_ : decimals;
+    return fixed;
+}
+
 QString DisplayFormat::spreadsheetFormat() const
 {
     if (pattern_.isEmpty())
@@ -138,7 +146,7 @@ QString DisplayFormat::cellText(const QVariant &value, EditorKind kind, const QS
     case EditorKind::Number: {
         bool ok = false;
         const double number = value.toDouble(&ok);
-        return ok ? DisplayFormat(pattern).format(number) : value.toString();
+        return ok ? DisplayFormat(pattern).aligned().format(number) : value.toString();
     }
     case EditorKind::CheckBox:
         return value.toBool() ? QStringLiteral("Ano") : QStringLiteral("Ne");

@@ -18,6 +18,11 @@ public:
     explicit DisplayFormat(const QString &pattern);
 
     QString format(double value) const;
+    // The most decimals the pattern writes.
+    int decimals() const { return maxDecimals_; }
+    // The same pattern writing always the given decimals (default: its
+    // most), so that the numbers of one column line up.
+    DisplayFormat aligned(int decimals = -1) const;
     // The same format in a spreadsheet's number-format syntax.
     QString spreadsheetFormat() const;
     bool isEmpty() const { return pattern_.isEmpty(); }
@@ -25,7 +30,8 @@ public:
     // The editor a column gets when it names none.
     static EditorKind resolve(EditorKind kind, dataset::FieldType type);
     // A value as a cell shows it (pick lists aside): dates d.M.yyyy, times
-    // H:mm, numbers in the pattern, check boxes as "Ano"/"Ne".
+    // H:mm, numbers in the pattern with all its decimals, check boxes as
+    // "Ano"/"Ne".
     static QString cellText(const QVariant &value, EditorKind kind, const QString &pattern = {});
 
 private:

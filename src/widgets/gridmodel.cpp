@@ -25,7 +25,9 @@ const QCollator &czechCollator()
     return collator;
 }
 
-int compareVariants(const QVariant &a, const QVariant &b)
+} // namespace
+
+int GridModel::compareValues(const QVariant &a, const QVariant &b)
 {
     const bool nullA = !a.isValid() || a.isNull();
     const bool nullB = !b.isValid() || b.isNull();
@@ -35,8 +37,6 @@ int compareVariants(const QVariant &a, const QVariant &b)
         return czechCollator().compare(a.toString(), b.toString());
     return dataset::compareValues(a, b).value_or(0);
 }
-
-} // namespace
 
 GridModel::GridModel(DatasetModel &source, QObject *parent)
     : QAbstractItemModel(parent), source_(source), filter_(source)
@@ -80,8 +80,8 @@ void GridModel::setGroupCountFormat(const QString &format)
 int GridModel::compareColumn(int a, int b, int column) const
 {
     if (source_.editorKind(column) == EditorKind::PickList)
-        return compareVariants(source_.displayText(a, column), source_.displayText(b, column));
-    return compareVariants(source_.shownValue(a, column), source_.shownValue(b, column));
+        return compareValues(source_.displayText(a, column), source_.displayText(b, column));
+    return compareValues(source_.shownValue(a, column), source_.shownValue(b, column));
 }
 
 int GridModel::compareRows(int a, int b) const
@@ -93,7 +93,7 @@ int GridModel::compareRows(int a, int b) const
     for (const SortKey &key : sort_) {
         const int column = source_.columnOfField(key.field);
         const int c = column >= 0 ? compareColumn(a, b, column)
-                                  : compareVariants(data.valueAt(a, data.fieldIndex(key.field)),
+                                  : compareValues(data.valueAt(a, data.fieldIndex(key.field)),
                                                     data.valueAt(b, data.fieldIndex(key.field)));
         if (c)
             return key.order == Qt::AscendingOrder ? c : -c;
@@ -244,6 +244,15 @@ QVector<int> GridModel::shownPositions() const
 
 // ---------------------------------------------------------------- summaries
 
+int GridModel::footerLabelColumn() const
+{
+    const QList<ColumnSpec> &columns = source_.columns();
+    for (int column = 0; column < columns.size(); ++column)
+        if (!columns[column].hidden && !columns[column].groupFooter.isSet())
+            return column;
+    return -1;
+}
+
 bool GridModel::hasGroupFooters() const
 {
     return std::any_of(source_.columns().begin(), source_.columns().end(),
@@ -271,7 +280,13 @@ std::optional<double> GridModel::summaryValue(const SummarySpec &columnDef, int 
 QString GridModel::summaryText(const SummarySpec &columnDef, int column, const QVector<int> &positions) const
 {
     const std::optional<double> value = summaryValue(columnDef, column, positions);
-    return value ? DisplayFormat(columnDef.format).format(*value) : QString();
+    if (!value)
+        return {};
+    // A sum writes the decimals of the column's cells, so that it lines up under them.
+    const QString &cells = source_.column(column).displayFormat;
+    if (columnDef.kind == SummaryKind::Sum && !cells.isEmpty())
+        return DisplayFormat(columnDef.format).aligned(DisplayFormat(cells).decimals()).format(*value);
+    return DisplayFormat(columnDef.format).format(*value);
 }
 
 std::optional<double> GridModel::footerValue(int column) const
@@ -357,6 +372,10 @@ QVariant GridModel::nodeData(const Node &node, int column, int role) const
         }
         return {};
     case NodeKind::GroupFooter:
+        if (role == Qt::DisplayRole && column == footerLabelColumn())
+            return QStringLiteral("Součet: ") + source_.displayText(node.positions.first(), node.groupColumn);
+        if (role == Qt::TextAlignmentRole && column == footerLabelColumn())
+            return QVariant::fromValue(Qt::AlignLeft | Qt::AlignVCenter);
         if (role == Qt::DisplayRole)
             return summaryText(source_.column(column).groupFooter, column, node.positions);
         if (role == Qt::BackgroundRole)

@@ -24,6 +24,10 @@ public:
 
     explicit GridModel(DatasetModel &source, QObject *parent = nullptr);
 
+    // The grid's order of two cell values: empty first, texts in Czech
+    // order, numbers and dates by value.
+    static int compareValues(const QVariant &a, const QVariant &b);
+
     DatasetModel &source() const { return source_; }
     GridFilter &filter() { return filter_; }
     const GridFilter &filter() const { return filter_; }
@@ -95,6 +99,9 @@ private:
     int compareColumn(int a, int b, int column) const;
     const Node *nodeOf(const QModelIndex &index) const;
     QString groupText(const Node &node) const;
+    // The column where a group footer says which group it sums: the first
+    // shown one without a sum of its own.
+    int footerLabelColumn() const;
     QVariant nodeData(const Node &node, int column, int role) const;
     void sourceChanged(const QModelIndex &topLeft, const QModelIndex &bottomRight);
 

@@ -4,6 +4,8 @@
 #include "griddelegate.h"
 #include "gridmodel.h"
 
+#include "dataset/dataset.h"
+
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QPainter>
@@ -27,6 +29,12 @@ GridView::GridView(QWidget *parent) : QTreeView(parent)
 GridModel *GridView::gridModel() const
 {
     return qobject_cast<GridModel *>(model());
+}
+
+bool GridView::rowInEdit() const
+{
+    GridModel *grid = gridModel();
+    return grid && grid->source().dataset().isActive() && grid->source().dataset().isEditing();
 }
 
 bool GridView::onNewItemRow() const
@@ -101,6 +109,11 @@ void GridView::keyPressEvent(QKeyEvent *event)
             }
             break;
         case Qt::Key_Escape:
+            // With nothing in edit, Escape belongs to the window (a dialog closes).
+            if (!rowInEdit()) {
+                event->ignore();
+                return;
+            }
             Q_EMIT cancelRequested();
             return;
         default:
@@ -168,6 +181,9 @@ void GridView::closeEditor(QWidget *editor, QAbstractItemDelegate::EndEditHint h
     QTreeView::closeEditor(editor, hint);
     if (hint == QAbstractItemDelegate::SubmitModelCache)
         enterPressed();
+    // Escape in a cell drops the whole row's edit, not only the cell's text.
+    if (hint == QAbstractItemDelegate::RevertModelCache && rowInEdit())
+        Q_EMIT cancelRequested();
 }
 
 void GridView::paintEvent(QPaintEvent *event)

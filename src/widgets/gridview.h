@@ -8,7 +8,9 @@ class GridModel;
 
 // The tree view of a DataGrid. It reports what the operator asks for —
 // a new row, the next cell, deleting or cancelling the row, a move of the
-// current row — and leaves the work to the grid.
+// current row — and leaves the work to the grid. Escape cancels the row in
+// edit (also from a cell's editor); with nothing in edit it goes on to the
+// window.
 class GridView : public QTreeView {
     Q_OBJECT
 public:
@@ -24,6 +26,7 @@ public:
     int firstFocusableColumn() const;
     void setFocusable(int column, bool focusable);
     using QTreeView::edit;
+    using QTreeView::sizeHintForColumn;
 
 Q_SIGNALS:
     void newRowRequested();
@@ -44,6 +47,7 @@ protected:
 private:
     GridModel *gridModel() const;
     bool onNewItemRow() const;
+    bool rowInEdit() const;
     bool isFocusable(int column) const;
     void enterPressed();
 

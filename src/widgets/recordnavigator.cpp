@@ -133,7 +133,11 @@ void RecordNavigator::run(Button button)
         if (bookmark_.isValid())
             dataset_.gotoBookmark(bookmark_);
         break;
-    case Filter: Q_EMIT filterRequested(); break;
+    case Filter:
+        if (grid_)
+            grid_->editCurrentColumnFilter();
+        Q_EMIT filterRequested();
+        break;
     }
 }
 

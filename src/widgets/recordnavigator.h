@@ -15,7 +15,8 @@ class DataGrid;
 // The record navigator over a dataset: first, previous, next, last, new,
 // delete, edit, post, cancel, refresh, save and go to a bookmark, filter.
 // Each button is optional. Bound to a grid, "new" starts the grid's new
-// row in its first cell and "delete" deletes the grid's row.
+// row in its first cell, "delete" deletes the grid's row and "filter" opens
+// the grid's filter of the current column.
 class RecordNavigator : public QWidget {
     Q_OBJECT
 public:

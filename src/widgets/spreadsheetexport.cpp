@@ -11,6 +11,7 @@
 #include "reportengine/exportfile.h"
 
 #include <QDateTime>
+#include <QDir>
 #include <QFile>
 #include <QDesktopServices>
 #include <QHeaderView>
@@ -26,7 +27,7 @@ namespace {
 SpreadsheetExport::Opener &opener()
 {
     static SpreadsheetExport::Opener open = [](const QString &path) {
-        QDesktopServices::openUrl(QUrl::fromLocalFile(path));
+        return QDesktopServices::openUrl(QUrl::fromLocalFile(path));
     };
     return open;
 }
@@ -256,8 +257,15 @@ void SpreadsheetExport::setOpener(Opener open)
 
 void SpreadsheetExport::open(const QString &path)
 {
-    if (opener())
-        opener()(path);
+    if (opener() && !opener()(path))
+        Messages::current().information(cannotOpen(path));
+}
+
+QString SpreadsheetExport::cannotOpen(const QString &path)
+{
+    return QStringLiteral("Sešit byl uložen do souboru „%1“, ale v systému není program, který by jej otevřel. "
+                          "Otevřete jej ručně.")
+        .arg(QDir::toNativeSeparators(path));
 }
 
 } // namespace widgets

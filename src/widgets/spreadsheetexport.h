@@ -12,7 +12,8 @@ class DataGrid;
 // numbers, dates and times as spreadsheet values in the grid's formats.
 class SpreadsheetExport {
 public:
-    using Opener = std::function<void(const QString &path)>;
+    // False when the file could not be opened.
+    using Opener = std::function<bool(const QString &path)>;
     static inline const QString DialogTitle = QStringLiteral("Uložit jako - export");
     static inline const QString Extension = QStringLiteral("xlsx");
 
@@ -23,9 +24,11 @@ public:
     // box. False when cancelled or failed.
     static bool run(const DataGrid &grid, const QString &defaultName);
 
-    // Opens a written file; by default with the desktop's associated program.
+    // Opens a written file; by default with the desktop's associated
+    // program. Where there is none, a message names the file that was written.
     static void setOpener(Opener opener);
     static void open(const QString &path);
+    static QString cannotOpen(const QString &path);
 };
 
 } // namespace widgets

@@ -18,6 +18,8 @@ int StatusPanels::addPanel(int width, const QString &text)
     label->setFrameShadow(QFrame::Sunken);
     if (width > 0)
         label->setFixedWidth(width);
+    else
+        label->setMinimumWidth(120);
     addPermanentWidget(label, width > 0 ? 0 : 1);
     panels_ << label;
     return int(panels_.size()) - 1;
@@ -25,8 +27,11 @@ int StatusPanels::addPanel(int width, const QString &text)
 
 void StatusPanels::setPanelText(int panel, const QString &text)
 {
-    if (panel >= 0 && panel < panels_.size())
+    if (panel >= 0 && panel < panels_.size()) {
         panels_[panel]->setText(text);
+        // A narrow panel cuts its text: the whole of it on hovering.
+        panels_[panel]->setToolTip(text.trimmed());
+    }
 }
 
 QString StatusPanels::panelText(int panel) const

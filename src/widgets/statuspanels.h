@@ -9,7 +9,9 @@ namespace widgets {
 
 class ClockLabel;
 
-// A status bar of text panels, optionally ending with the clock.
+// A status bar of text panels, optionally ending with the clock. The panels
+// sit side by side in the order added; a stretching panel takes the free
+// width, so a first one that stretches starts at the left edge.
 class StatusPanels : public QStatusBar {
     Q_OBJECT
 public:

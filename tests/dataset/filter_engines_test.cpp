@@ -153,8 +153,7 @@ protected:
     void SetUp() override
     {
         db_ = std::make_unique<TestDatabase>(GetParam());
-        if (!db_->available())
-            return;
+        DENIK_SKIP_UNLESS_AVAILABLE(*db_);
         db_->execute(Schema);
         connection_ = db_->connect();
         insertShifts();
@@ -253,7 +252,6 @@ protected:
 
 TEST_P(FilterEngines, ClientAndEngineSelectTheSameRows)
 {
-    DENIK_SKIP_UNLESS_AVAILABLE(*db_);
     ASSERT_EQ(readRows().size(), shifts().size());
     for (const auto &filter : filters()) {
         SCOPED_TRACE(filter.text);
@@ -265,7 +263,6 @@ TEST_P(FilterEngines, ClientAndEngineSelectTheSameRows)
 
 TEST_P(FilterEngines, InjectionInsideQuotesLeavesTheTableIntact)
 {
-    DENIK_SKIP_UNLESS_AVAILABLE(*db_);
     const Condition condition = Condition::parse(QStringLiteral("Userr='''; DELETE FROM Vyjezdy; --'"));
     EXPECT_TRUE(selectedByEngine(condition).empty());
     EXPECT_EQ(readRows().size(), shifts().size());
@@ -273,7 +270,6 @@ TEST_P(FilterEngines, InjectionInsideQuotesLeavesTheTableIntact)
 
 TEST_P(FilterEngines, EmptyConditionSelectsEveryRow)
 {
-    DENIK_SKIP_UNLESS_AVAILABLE(*db_);
     Ids all;
     for (const Shift &shift : shifts())
         all.insert(shift.values.front().toInt());

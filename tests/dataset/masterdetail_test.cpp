@@ -72,6 +72,38 @@ protected:
     QList<int> ids;
 };
 
+TEST_P(MasterDetailTest, ResyncOfADetailTakesOtherWorkstationsChangesToItsOwnRowsOnly)
+{
+    // Another workstation renames one entry of the shown shift, one of the
+    // other shift and one with the same IDZ in another centre, and adds one.
+    auto other = db_->connect();
+    const auto rename = [&](const QString &from, const QString &to) {
+        other->exec(QStringLiteral("UPDATE Disp SET Jmeno = ? WHERE Jmeno = ?"), {to, from});
+    };
+    rename(QStringLiteral("Dvořák"), QStringLiteral("Dvořáková"));
+    rename(QStringLiteral("Svoboda"), QStringLiteral("Svobodová"));
+    rename(QStringLiteral("Jiný"), QStringLiteral("Jiná"));
+    insertRow(QStringLiteral("Disp"), {QStringLiteral("DS"), QStringLiteral("Zaznam"), QStringLiteral("IDZ"),
+                                       QStringLiteral("Jmeno")},
+              {QStringLiteral("10"), 1, ids[0], QStringLiteral("Nový")});
+
+    duty->resyncAll();
+    EXPECT_EQ(names(*duty), (QStringList{QStringLiteral("Dvořáková"), QStringLiteral("Novák")}))
+        << "the changed row is read again, a row added meanwhile is not";
+    // The re-read values are what the row was read with: editing them is no conflict.
+    ASSERT_TRUE(duty->locate(QStringLiteral("Jmeno"), QVariantList{QStringLiteral("Dvořáková")}));
+    duty->edit();
+    duty->fieldByName(QStringLiteral("Jmeno")).setValue(QStringLiteral("Dvořáková Jana"));
+    duty->post();
+    QSqlQuery stored = other->exec(QStringLiteral("SELECT COUNT(*) FROM Disp WHERE Jmeno = ?"),
+                                   {QStringLiteral("Dvořáková Jana")});
+    ASSERT_TRUE(stored.next());
+    EXPECT_EQ(stored.value(0).toInt(), 1);
+
+    shifts->next();
+    EXPECT_EQ(names(*duty), QStringList{QStringLiteral("Svobodová")});
+}
+
 TEST_P(MasterDetailTest, DetailShowsOnlyTheEntriesOfTheCurrentShift)
 {
     EXPECT_EQ(names(*duty), (QStringList{QStringLiteral("Dvořák"), QStringLiteral("Novák")}));

@@ -61,6 +61,13 @@ dataset::ConnectionInfo postgresServer(const QString &database)
     return info;
 }
 
+// A fatal failure of the running test: SetUp stops there and the test body
+// is not run, so no test touches a database that was never made.
+void failRequired(const std::string &reason)
+{
+    [&] { FAIL() << reason; }();
+}
+
 } // namespace
 
 TestDatabase::TestDatabase(Engine engine) : engine_(engine)
@@ -77,7 +84,7 @@ TestDatabase::TestDatabase(Engine engine) : engine_(engine)
     if (qEnvironmentVariableIsEmpty("DENIK_PG_HOST")) {
         skipReason_ = QStringLiteral("PostgreSQL not configured (DENIK_PG_HOST unset)");
         if (required)
-            ADD_FAILURE() << "PostgreSQL is required but DENIK_PG_HOST is unset";
+            failRequired("PostgreSQL is required but DENIK_PG_HOST is unset");
         return;
     }
     try {
@@ -91,7 +98,7 @@ TestDatabase::TestDatabase(Engine engine) : engine_(engine)
         skipReason_ = QStringLiteral("PostgreSQL unreachable: ") + e.message();
         pgDatabase_.clear();
         if (required)
-            ADD_FAILURE() << skipReason_.toStdString();
+            failRequired(skipReason_.toStdString());
     }
 }
 

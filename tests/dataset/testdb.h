@@ -19,7 +19,8 @@ public:
     ~TestDatabase();
 
     // False when the engine is not reachable and not required; the test
-    // should GTEST_SKIP(). Fails the test when required and unreachable.
+    // should GTEST_SKIP(). Fails the test fatally when required and
+    // unreachable: a SetUp that made it stops the test before its body.
     bool available() const { return available_; }
     QString skipReason() const { return skipReason_; }
 

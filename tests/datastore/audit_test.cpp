@@ -48,8 +48,6 @@ protected:
 
 TEST_P(AuditTest, FirstPostThenEditGivesPlusThenLetterOWithTheSameRowAndCreationTime)
 {
-    if (!ready())
-        return;
     datastore::SQLDM1 &dm = module();
     Dataset &owners = *dm.CDTable;
     clock.set(first);
@@ -83,8 +81,6 @@ TEST_P(AuditTest, FirstPostThenEditGivesPlusThenLetterOWithTheSameRowAndCreation
 
 TEST_P(AuditTest, DeletingACentreWritesTheDeletingUserFirst)
 {
-    if (!ready())
-        return;
     insert(u"DS"_s, {u"DS"_s, u"Sidlo"_s, u"sUser"_s, u"sKod"_s}, {u"20"_s, u"Jih"_s, u"Zakladatel"_s, u"2"_s});
     login(u"Dvořák"_s, u"1"_s, u"10"_s);
     datastore::SQLDM1 &dm = module();
@@ -105,8 +101,6 @@ TEST_P(AuditTest, DeletingACentreWritesTheDeletingUserFirst)
 
 TEST_P(AuditTest, LevelFourCannotDeleteAndLeavesNoHistory)
 {
-    if (!ready())
-        return;
     insert(u"DS"_s, {u"DS"_s, u"Sidlo"_s}, {u"20"_s, u"Jih"_s});
     login(u"Host"_s, u"4"_s, u"10"_s);
     Dataset &centres = *module().DSTable;
@@ -119,8 +113,6 @@ TEST_P(AuditTest, LevelFourCannotDeleteAndLeavesNoHistory)
 
 TEST_P(AuditTest, HistorySettingSwitchesTheCopyButNeverTheStamp)
 {
-    if (!ready())
-        return;
     const struct {
         const char *name;
         QVariant xShadow;
@@ -145,8 +137,6 @@ TEST_P(AuditTest, HistorySettingSwitchesTheCopyButNeverTheStamp)
 
 TEST_P(AuditTest, HistoryTablesFollowTheTableNotTheDataset)
 {
-    if (!ready())
-        return;
     datastore::SQLDM1 &dm = module();
     const struct {
         Dataset *ds;
@@ -176,8 +166,6 @@ TEST_P(AuditTest, HistoryTablesFollowTheTableNotTheDataset)
 
 TEST_P(AuditTest, EveryStoredFieldReachesTheHistoryRow)
 {
-    if (!ready())
-        return;
     Dataset &staff = *module().LidiTable;
     staff.append();
     staff[u"OSCISLO"_s].setValue(u"0007"_s);
@@ -192,8 +180,6 @@ TEST_P(AuditTest, EveryStoredFieldReachesTheHistoryRow)
 
 TEST_P(AuditTest, AChangeWhoseHistoryCopyFailsIsNotStored)
 {
-    if (!ready())
-        return;
     insert(u"CV"_s, {u"CD"_s, u"Vlastnik"_s}, {u"01"_s, u"Silnice a.s."_s});
     Dataset &owners = *module().CDTable;
     const auto insertOwner = [&] {

@@ -72,8 +72,6 @@ protected:
 
 TEST_P(CodeListRulesTest, LevelFourChangesNothingAnywhereAndSeesNoMessage)
 {
-    if (!ready())
-        return;
     storeRows();
     login(u"Host"_s, u"4"_s, u"10"_s);
     module();
@@ -97,8 +95,6 @@ TEST_P(CodeListRulesTest, LevelFourChangesNothingAnywhereAndSeesNoMessage)
 
 TEST_P(CodeListRulesTest, APostOfARowTheProgramPutIntoEditIsRefusedAtLevelFour)
 {
-    if (!ready())
-        return;
     storeRows();
     module();
     // The level test of the post matters only for rows the program itself
@@ -134,8 +130,6 @@ TEST_P(CodeListRulesTest, APostOfARowTheProgramPutIntoEditIsRefusedAtLevelFour)
 
 TEST_P(CodeListRulesTest, LevelThreeEditsStaffAndCircuitsOfTheOwnCentreOnly)
 {
-    if (!ready())
-        return;
     insert(u"MzdyKmen"_s, {u"DS"_s, u"OSCISLO"_s, u"Jmeno"_s}, {u"10"_s, u"0001"_s, u"Adam"_s});
     insert(u"MzdyKmen"_s, {u"DS"_s, u"OSCISLO"_s, u"Jmeno"_s}, {u"20"_s, u"0002"_s, u"Bedřich"_s});
     insert(u"Okruhy"_s, {u"DS"_s, u"Okruh"_s}, {u"10"_s, u"A1"_s});
@@ -186,8 +180,6 @@ TEST_P(CodeListRulesTest, LevelThreeEditsStaffAndCircuitsOfTheOwnCentreOnly)
 
 TEST_P(CodeListRulesTest, NewRowsStartWithTheirDefaults)
 {
-    if (!ready())
-        return;
     login(u"Novák"_s, u"1"_s, u"30"_s);
     module();
     const struct {
@@ -227,8 +219,6 @@ TEST_P(CodeListRulesTest, NewRowsStartWithTheirDefaults)
 
 TEST_P(CodeListRulesTest, AMissingKeyShowsTheTablesMessageAndKeepsTheRowInInsert)
 {
-    if (!ready())
-        return;
     module();
     const struct {
         const char *dataset;
@@ -263,8 +253,6 @@ TEST_P(CodeListRulesTest, AMissingKeyShowsTheTablesMessageAndKeepsTheRowInInsert
 
 TEST_P(CodeListRulesTest, ARefusedWriteShowsTheTablesPrefixAndKeepsWhatWasTyped)
 {
-    if (!ready())
-        return;
     storeRows();
     module();
     // Each new row takes a code that is already stored.
@@ -316,8 +304,6 @@ TEST_P(CodeListRulesTest, ARefusedWriteShowsTheTablesPrefixAndKeepsWhatWasTyped)
 
 TEST_P(CodeListRulesTest, AChangeStoredMeanwhileByAnotherUserIsNeverOverwritten)
 {
-    if (!ready())
-        return;
     insert(u"CV"_s, {u"CD"_s, u"Vlastnik"_s}, {u"05"_s, u"Původní"_s});
     Dataset &owners = *module().CDTable;
     ASSERT_TRUE(owners.locate(u"CD"_s, u"05"_s));
@@ -333,8 +319,6 @@ TEST_P(CodeListRulesTest, AChangeStoredMeanwhileByAnotherUserIsNeverOverwritten)
 
 TEST_P(CodeListRulesTest, AnEditStartsFromTheStoredValues)
 {
-    if (!ready())
-        return;
     insert(u"Okruhy"_s, {u"DS"_s, u"Okruh"_s, u"Mistopis"_s}, {u"10"_s, u"A1"_s, u"staré"_s});
     insert(u"Okruhy"_s, {u"DS"_s, u"Okruh"_s, u"Mistopis"_s}, {u"10"_s, u"A2"_s, u"staré"_s});
     Dataset &circuits = *module().OkruhyTable;
@@ -352,8 +336,6 @@ TEST_P(CodeListRulesTest, AnEditStartsFromTheStoredValues)
 
 TEST_P(CodeListRulesTest, RefreshPostsRequeriesStaysOnTheRowAndEndsSilently)
 {
-    if (!ready())
-        return;
     insert(u"Okruhy"_s, {u"DS"_s, u"Okruh"_s}, {u"10"_s, u"A1"_s});
     insert(u"Okruhy"_s, {u"DS"_s, u"Okruh"_s}, {u"10"_s, u"A2"_s});
     insert(u"Okruhy"_s, {u"DS"_s, u"Okruh"_s}, {u"10"_s, u"A3"_s});
@@ -383,8 +365,6 @@ TEST_P(CodeListRulesTest, RefreshPostsRequeriesStaysOnTheRowAndEndsSilently)
 
 TEST_P(CodeListRulesTest, OnlyAuditedCodeListsRaiseTheChangeNoticeAndKeepHistory)
 {
-    if (!ready())
-        return;
     storeRows();
     module();
     for (const StoredRow &row : storedRows()) {

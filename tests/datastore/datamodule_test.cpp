@@ -38,8 +38,6 @@ protected:
 
 TEST_P(DataModuleTest, CreationOpensTheNumberedDatasetsInCatalogueOrder)
 {
-    if (!ready())
-        return;
     addShift(u"10"_s, 1, QDate(2008, 12, 1));
     auto dm = createModule();
     const QStringList expected{
@@ -75,8 +73,6 @@ TEST_P(DataModuleTest, CreationOpensTheNumberedDatasetsInCatalogueOrder)
 
 TEST_P(DataModuleTest, EntriesFollowTheCurrentShiftByAllThreeLinks)
 {
-    if (!ready())
-        return;
     addShift(u"10"_s, 1, QDate(2008, 12, 1));
     addShift(u"10"_s, 2, QDate(2008, 12, 2));
     const qlonglong first = shiftId(u"10"_s, 1);
@@ -110,8 +106,6 @@ TEST_P(DataModuleTest, EntriesFollowTheCurrentShiftByAllThreeLinks)
 
 TEST_P(DataModuleTest, LookupsOfOwnersRecipientsAndShiftFields)
 {
-    if (!ready())
-        return;
     insert(u"OS"_s, {u"OS"_s, u"Sidlo"_s}, {u"01"_s, u"Středisko Chrudim"_s});
     insert(u"CV"_s, {u"CD"_s, u"Vlastnik"_s}, {u"01"_s, u"Novák s.r.o."_s});
     insert(u"DS"_s, {u"DS"_s, u"Sidlo"_s}, {u"10"_s, u"Chrudim"_s});
@@ -162,8 +156,6 @@ TEST_P(DataModuleTest, LookupsOfOwnersRecipientsAndShiftFields)
 
 TEST_P(DataModuleTest, AFailureWhileOpeningEndsCreationWithTheProviderText)
 {
-    if (!ready())
-        return;
     setup->exec(u"DROP TABLE Pohot"_s);
     SQLDM1 dm(session);
     try {

@@ -60,8 +60,6 @@ protected:
 
 TEST_P(EntryRulesTest, LengthOfDutiesAndWorkshopWork)
 {
-    if (!ready())
-        return;
     struct Case {
         QVariant from, to;
         double hours; // length in hours; < 0: empty
@@ -105,8 +103,6 @@ TEST_P(EntryRulesTest, LengthOfDutiesAndWorkshopWork)
 
 TEST_P(EntryRulesTest, DayOfMonthSortKeyOfDuties)
 {
-    if (!ready())
-        return;
     addEntry(u"Disp"_s, {u"Datum"_s}, {DateTime::fromDate(QDate(2008, 12, 17))});
     addEntry(u"Disp"_s, {u"Datum"_s}, {QVariant()});
     Dataset &duties = *module().DispTable;
@@ -120,8 +116,6 @@ TEST_P(EntryRulesTest, DayOfMonthSortKeyOfDuties)
 
 TEST_P(EntryRulesTest, AnEntryIsDatedFromItsTimeOfDayAndTheShift)
 {
-    if (!ready())
-        return;
     struct Case {
         QString table, timeField;
         bool stamped; // sDatumE is set with the date
@@ -158,8 +152,6 @@ TEST_P(EntryRulesTest, AnEntryIsDatedFromItsTimeOfDayAndTheShift)
 
 TEST_P(EntryRulesTest, NewEntriesGetTheirDefaultsAndTheirDate)
 {
-    if (!ready())
-        return;
     clock.set(DateTime::make(QDate(2008, 1, 10), QTime(10, 30, 45)));
     struct Case {
         QString dataset;
@@ -200,8 +192,6 @@ TEST_P(EntryRulesTest, NewEntriesGetTheirDefaultsAndTheirDate)
 
 TEST_P(EntryRulesTest, HistoryRowsCarryEachTablesMarker)
 {
-    if (!ready())
-        return;
     struct Case {
         QString table, field;
         QVariant value;
@@ -259,8 +249,6 @@ TEST_P(EntryRulesTest, HistoryRowsCarryEachTablesMarker)
 
 TEST_P(EntryRulesTest, LevelFourChangesNoEntryAndSeesNoMessage)
 {
-    if (!ready())
-        return;
     const QStringList tables{u"Disp"_s, u"ExDisp"_s, u"Pocasi"_s, u"Prubeh"_s, u"Sjizdnost"_s, u"Dilny"_s};
     for (const QString &table : tables)
         addEntry(table, {}, {});
@@ -285,8 +273,6 @@ TEST_P(EntryRulesTest, LevelFourChangesNoEntryAndSeesNoMessage)
 
 TEST_P(EntryRulesTest, TheWeatherReportAsOneSentence)
 {
-    if (!ready())
-        return;
     struct Case {
         const char *what;
         QVariantList codes; // Kod_o, Kod_VS, Kod_VR, Kod_I, Kod_C, Kod_D
@@ -319,8 +305,6 @@ TEST_P(EntryRulesTest, TheWeatherReportAsOneSentence)
 
 TEST_P(EntryRulesTest, ChoosingAnExternalDispatcherTakesHisCentre)
 {
-    if (!ready())
-        return;
     const struct {
         QString person, centre;
     } cases[] = {{u"0002"_s, u"20"_s}, {u"0001"_s, u"10"_s}, {u"0999"_s, QString()}};

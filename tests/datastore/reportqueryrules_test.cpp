@@ -83,8 +83,6 @@ void expectFields(Dataset &query, const QList<Expected> &expected)
 
 TEST_P(ReportQueryRulesTest, PrintedWorkRowsSplitDistancesAndQuantitiesByMaterialKind)
 {
-    if (!ready())
-        return;
     const QStringList columns{u"Mat"_s,  u"Mat2"_s,      u"km"_s,     u"PoPl"_s,    u"Tuny"_s,    u"Tuny2"_s,
                               u"Sip"_s,  u"Freza"_s,     u"NAKLADAC"_s, u"PluzeniKM"_s, u"JineKM"_s, u"Traktor"_s};
     const qlonglong lorry = addTrip(u"SY1"_s);
@@ -160,8 +158,6 @@ TEST_P(ReportQueryRulesTest, PrintedWorkRowsSplitDistancesAndQuantitiesByMateria
 
 TEST_P(ReportQueryRulesTest, TheWorkOverviewShowsTheSpreadingRate)
 {
-    if (!ready())
-        return;
     const QStringList columns{u"Mat"_s, u"Tuny"_s, u"Mat2"_s, u"Tuny2"_s, u"km"_s, u"PoPl"_s};
     const struct {
         const char *name;
@@ -192,8 +188,6 @@ TEST_P(ReportQueryRulesTest, TheWorkOverviewShowsTheSpreadingRate)
 
 TEST_P(ReportQueryRulesTest, StandbyRowsOfThePrintoutHaveTheirLengths)
 {
-    if (!ready())
-        return;
     insert(u"Pohot"_s, {u"DS"_s, u"Zaznam"_s, u"IDZ"_s, u"OdP"_s, u"DoP"_s, u"Datum"_s},
            {u"10"_s, 1, shift, at(18, 0), at(6, 0), DateTime::fromDate(QDate(2008, 1, 10))});
     insert(u"Pohot"_s, {u"DS"_s, u"Zaznam"_s, u"IDZ"_s, u"OdP"_s, u"DoP"_s, u"OdD"_s, u"DoD"_s, u"Datum"_s},
@@ -216,8 +210,6 @@ TEST_P(ReportQueryRulesTest, StandbyRowsOfThePrintoutHaveTheirLengths)
 
 TEST_P(ReportQueryRulesTest, ALoadingCountsUnderItsOneMaterialKind)
 {
-    if (!ready())
-        return;
     const char *const kinds[] = {"Sul", "Solanka", "Struska", "Skvara", "Drt", "Pisek", "CaCl2"};
     for (int mat = 0; mat <= 8; ++mat)
         insert(u"Nakladka"_s, {u"DS"_s, u"Zaznam"_s, u"IDZ"_s, u"Mat"_s, u"Mnozstvi"_s},

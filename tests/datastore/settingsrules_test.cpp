@@ -15,8 +15,6 @@ class SettingsRulesTest : public RulesTest {};
 
 TEST_P(SettingsRulesTest, OnlyAdministratorsAndManagersChangeSettingsAndOrganisation)
 {
-    if (!ready())
-        return;
     const struct {
         const char *level;
         bool allowed;
@@ -58,8 +56,6 @@ TEST_P(SettingsRulesTest, OnlyAdministratorsAndManagersChangeSettingsAndOrganisa
 
 TEST_P(SettingsRulesTest, TheDutyDayEndsOneMinuteBeforeItsStart)
 {
-    if (!ready())
-        return;
     const struct {
         QVariant start;
         QVariant end; // null: empty

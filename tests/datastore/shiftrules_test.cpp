@@ -77,8 +77,6 @@ protected:
 
 TEST_P(ShiftRulesTest, NumbersANewShiftFromTheHighestNumberOfItsCentre)
 {
-    if (!ready())
-        return;
     struct Case {
         const char *what;
         QList<int> own;   // numbers of centre 10
@@ -119,8 +117,6 @@ TEST_P(ShiftRulesTest, NumbersANewShiftFromTheHighestNumberOfItsCentre)
 
 TEST_P(ShiftRulesTest, ANewShiftIsConfirmedStampedAndStartsAtTheSettingsHour)
 {
-    if (!ready())
-        return;
     struct Case {
         QVariant settingsStart;
         QString start;
@@ -168,8 +164,6 @@ TEST_P(ShiftRulesTest, ANewShiftIsConfirmedStampedAndStartsAtTheSettingsHour)
 
 TEST_P(ShiftRulesTest, AnsweringNoStoresNothingAndLeavesNoPendingReDating)
 {
-    if (!ready())
-        return;
     const ShiftRow shift = addShift(u"10"_s, 1, QDate(2008, 1, 10));
     addEntry(u"Prubeh"_s, shift, {u"Cas"_s, u"Datum"_s},
              {DateTime::fromTime(QTime(6, 59)), DateTime::fromDate(QDate(2000, 1, 1))});
@@ -194,8 +188,6 @@ TEST_P(ShiftRulesTest, AnsweringNoStoresNothingAndLeavesNoPendingReDating)
 
 TEST_P(ShiftRulesTest, LevelFourChangesNoShiftAndSeesNoMessage)
 {
-    if (!ready())
-        return;
     const ShiftRow shift = addShift(u"10"_s, 1, QDate(2008, 1, 10));
     addEntry(u"Disp"_s, shift, {u"OsCislo"_s}, {u"0001"_s});
     login(u"Host"_s, u"4"_s, u"10"_s);
@@ -216,8 +208,6 @@ TEST_P(ShiftRulesTest, LevelFourChangesNoShiftAndSeesNoMessage)
 
 TEST_P(ShiftRulesTest, AFailingPostShowsTheThreeLineMessageAndKeepsTheEdit)
 {
-    if (!ready())
-        return;
     addShift(u"10"_s, 1, QDate(2008, 1, 10));
     const ShiftRow second = addShift(u"10"_s, 2, QDate(2008, 1, 11));
     goToShift(second);
@@ -239,8 +229,6 @@ TEST_P(ShiftRulesTest, AFailingPostShowsTheThreeLineMessageAndKeepsTheEdit)
 
 TEST_P(ShiftRulesTest, ChangingTheStartReDatesEveryEntryAroundTheStartHour)
 {
-    if (!ready())
-        return;
     // Every entry table with the field its time is read from.
     struct Table {
         QString name, timeField, marker;
@@ -325,8 +313,6 @@ TEST_P(ShiftRulesTest, ChangingTheStartReDatesEveryEntryAroundTheStartHour)
 
 TEST_P(ShiftRulesTest, DeletingAShiftDeletesItsEntriesInOrderWithHistoryRows)
 {
-    if (!ready())
-        return;
     const ShiftRow doomed = addShift(u"10"_s, 5, QDate(2008, 1, 10));
     const ShiftRow kept = addShift(u"10"_s, 6, QDate(2008, 1, 11));
     struct Deleted {
@@ -425,8 +411,6 @@ TEST_P(ShiftRulesTest, DeletingAShiftDeletesItsEntriesInOrderWithHistoryRows)
 
 TEST_P(ShiftRulesTest, TheClosingMarkerAndTheAnswerDecideADeletion)
 {
-    if (!ready())
-        return;
     struct Case {
         const char *what;
         QVariant closed;
@@ -470,8 +454,6 @@ TEST_P(ShiftRulesTest, TheClosingMarkerAndTheAnswerDecideADeletion)
 
 TEST_P(ShiftRulesTest, WeekdayStartAndEndOfAShift)
 {
-    if (!ready())
-        return;
     struct Case {
         QDate day;
         QTime start;
@@ -501,8 +483,6 @@ TEST_P(ShiftRulesTest, WeekdayStartAndEndOfAShift)
 // re-dated by its time, then deleted with a history row each.
 TEST_P(ShiftRulesTest, ReDatingAndDeletingABusyShiftOfTheDemoMonth)
 {
-    if (!ready())
-        return;
     datastore::DemoData(*setup).load();
     const QStringList tables{u"Disp"_s,    u"ExDisp"_s,   u"Pocasi"_s,    u"Prubeh"_s, u"Vyjezdy"_s,
                              u"Vykony"_s,  u"Pohot"_s,    u"Nakladka"_s,  u"Sjizdnost"_s, u"Dilny"_s};

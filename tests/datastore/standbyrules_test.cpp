@@ -50,8 +50,6 @@ protected:
 
 TEST_P(StandbyRulesTest, ANewStandbyRowIsDatedFromTheShiftAndStartsAtMidnight)
 {
-    if (!ready())
-        return;
     Dataset &standby = *module().PohotTable;
     standby.append();
     EXPECT_EQ(standby[u"DS"_s].asString(), u"10"_s);
@@ -75,8 +73,6 @@ TEST_P(StandbyRulesTest, ANewStandbyRowIsDatedFromTheShiftAndStartsAtMidnight)
 
 TEST_P(StandbyRulesTest, AKindOfStandbyFillsItsTimes)
 {
-    if (!ready())
-        return;
     datastore::SQLDM1 &dm = module();
     Dataset &standby = *dm.PohotTable;
     Dataset &schedule = *dm.PohotHTable;
@@ -122,8 +118,6 @@ TEST_P(StandbyRulesTest, AKindOfStandbyFillsItsTimes)
 
 TEST_P(StandbyRulesTest, TakingTheTimesOfAKindKeepsAWindowsFilterOfTheKinds)
 {
-    if (!ready())
-        return;
     datastore::SQLDM1 &dm = module();
     dm.CPohotTable->setFilter(u"VV<>'1'"_s);
     dm.CPohotTable->setFiltered(true);
@@ -137,8 +131,6 @@ TEST_P(StandbyRulesTest, TakingTheTimesOfAKindKeepsAWindowsFilterOfTheKinds)
 
 TEST_P(StandbyRulesTest, ChoosingAPersonTakesTheirHomeCentre)
 {
-    if (!ready())
-        return;
     datastore::SQLDM1 &dm = module();
     for (Dataset *ds : {dm.PohotTable, dm.PohotHTable}) {
         SCOPED_TRACE(ds->name().toStdString());
@@ -157,8 +149,6 @@ TEST_P(StandbyRulesTest, ChoosingAPersonTakesTheirHomeCentre)
 
 TEST_P(StandbyRulesTest, LengthsOfBothPeriodsAndTheDaySortKey)
 {
-    if (!ready())
-        return;
     insert(u"Pohot"_s, {u"DS"_s, u"Zaznam"_s, u"IDZ"_s, u"OdP"_s, u"DoP"_s, u"OdD"_s, u"DoD"_s, u"Datum"_s},
            {u"10"_s, 1, scalar(u"SELECT ID FROM Sluzba"_s), at(16, 0), at(6, 0), at(6, 0), at(7, 30),
             day(2008, 1, 11)});
@@ -188,8 +178,6 @@ TEST_P(StandbyRulesTest, LengthsOfBothPeriodsAndTheDaySortKey)
 
 TEST_P(StandbyRulesTest, ScheduleRowsShowTheirYearMonthIsoWeekAndDay)
 {
-    if (!ready())
-        return;
     const struct {
         QDate date;
         const char *year;
@@ -217,8 +205,6 @@ TEST_P(StandbyRulesTest, ScheduleRowsShowTheirYearMonthIsoWeekAndDay)
 
 TEST_P(StandbyRulesTest, ScheduleRightsByLevelAndCentre)
 {
-    if (!ready())
-        return;
     addSchedule(u"10"_s, QDate(2008, 1, 12));
     addSchedule(u"20"_s, QDate(2008, 1, 13));
     const struct {
@@ -251,8 +237,6 @@ TEST_P(StandbyRulesTest, ScheduleRightsByLevelAndCentre)
 
 TEST_P(StandbyRulesTest, LevelFourTouchesNoStandby)
 {
-    if (!ready())
-        return;
     addSchedule(u"10"_s, QDate(2008, 1, 12));
     insert(u"Pohot"_s, {u"DS"_s, u"Zaznam"_s, u"IDZ"_s, u"OsCislo"_s},
            {u"10"_s, 1, scalar(u"SELECT ID FROM Sluzba"_s), u"0002"_s});
@@ -272,8 +256,6 @@ TEST_P(StandbyRulesTest, LevelFourTouchesNoStandby)
 
 TEST_P(StandbyRulesTest, ANewScheduleRowIsACodeListChangeWithHistory)
 {
-    if (!ready())
-        return;
     login(u"Plánovač"_s, u"3"_s, u"20"_s);
     Dataset &schedule = *module().PohotHTable;
     schedule.append();
@@ -297,8 +279,6 @@ TEST_P(StandbyRulesTest, ANewScheduleRowIsACodeListChangeWithHistory)
 
 TEST_P(StandbyRulesTest, RefreshingTheScheduleRequeriesAndEndsSilently)
 {
-    if (!ready())
-        return;
     addSchedule(u"10"_s, QDate(2008, 1, 12));
     Dataset &schedule = *module().PohotHTable;
     addSchedule(u"10"_s, QDate(2008, 1, 13), u"0001"_s);

@@ -61,8 +61,6 @@ protected:
 
 TEST_P(TripRulesTest, ANewTripOrLoadingIsDatedFromItsTime)
 {
-    if (!ready())
-        return;
     struct Case {
         QString dataset, timeField;
     };
@@ -92,8 +90,6 @@ TEST_P(TripRulesTest, ANewTripOrLoadingIsDatedFromItsTime)
 
 TEST_P(TripRulesTest, ChoosingAVehicleCopiesItsCentreAndOwner)
 {
-    if (!ready())
-        return;
     struct Case {
         QString vehicle;
         QVariant centre, own, owner, ownerName;
@@ -124,8 +120,6 @@ TEST_P(TripRulesTest, ChoosingAVehicleCopiesItsCentreAndOwner)
 
 TEST_P(TripRulesTest, TickingACheckBoxStampsItsTime)
 {
-    if (!ready())
-        return;
     const struct {
         QString box, time;
     } cases[] = {{u"OznameniB"_s, u"Oznameni"_s}, {u"NakladkaB"_s, u"Nakladka"_s}, {u"Navrat"_s, u"DO"_s}};
@@ -151,8 +145,6 @@ TEST_P(TripRulesTest, TickingACheckBoxStampsItsTime)
 
 TEST_P(TripRulesTest, ANewWorkRowStartsAtZeroOnTheTripsCircuit)
 {
-    if (!ready())
-        return;
     addEntry(u"Vyjezdy"_s, {u"Okruh"_s}, {u"A"_s});
     Dataset &work = *module().VykonyTable;
     work.append();
@@ -175,8 +167,6 @@ TEST_P(TripRulesTest, ANewWorkRowStartsAtZeroOnTheTripsCircuit)
 
 TEST_P(TripRulesTest, TheTripCountsItsWorkRowsInTheDatabaseWithEachWrite)
 {
-    if (!ready())
-        return;
     const qlonglong trip = addEntry(u"Vyjezdy"_s, {u"Okruh"_s}, {u"A"_s});
     // A row another workstation stored under the trip counts too.
     addWorkRow(trip, {u"Okruh"_s}, {u"A"_s});
@@ -213,8 +203,6 @@ TEST_P(TripRulesTest, TheTripCountsItsWorkRowsInTheDatabaseWithEachWrite)
 
 TEST_P(TripRulesTest, ChangingTheCircuitOfATripPostsItsWorkRows)
 {
-    if (!ready())
-        return;
     const qlonglong trip = addEntry(u"Vyjezdy"_s, {u"Okruh"_s}, {u"A"_s});
     const qlonglong other = addEntry(u"Vyjezdy"_s, {u"Okruh"_s}, {u"A"_s});
     for (int i = 0; i < 3; ++i)
@@ -239,8 +227,6 @@ TEST_P(TripRulesTest, ChangingTheCircuitOfATripPostsItsWorkRows)
 
 TEST_P(TripRulesTest, SpreadingRateInGramsPerSquareMetre)
 {
-    if (!ready())
-        return;
     struct Case {
         const char *what;
         QVariant tuny, mat, tuny2, mat2, km, poPl;
@@ -281,8 +267,6 @@ TEST_P(TripRulesTest, SpreadingRateInGramsPerSquareMetre)
 
 TEST_P(TripRulesTest, DistanceDrivenSumsSixDistances)
 {
-    if (!ready())
-        return;
     struct Case {
         const char *what;
         QVariantList distances; // km, PoPl, PluzeniKM, JineKM, Prejezd, SipKM, Traktor
@@ -314,8 +298,6 @@ TEST_P(TripRulesTest, DistanceDrivenSumsSixDistances)
 
 TEST_P(TripRulesTest, ALoadingShowsItsQuantityUnderItsMaterialKind)
 {
-    if (!ready())
-        return;
     const QStringList kinds{u"sul"_s, u"Solanka"_s, u"Struska"_s, u"Skvara"_s, u"Drt"_s, u"Pisek"_s, u"CaCl2"_s};
     const QList<int> materials{1, 2, 3, 4, 5, 6, 7, 0, 8};
     for (int mat : materials)

@@ -52,8 +52,6 @@ protected:
 
 TEST_P(TwoWorkstationsTest, TwoShiftsCreatedAtOnceInOneCentreStoreOneAndRefuseTheOther)
 {
-    if (!ready())
-        return;
     Dataset &mine = *module().SluzbaTable;
     Dataset &theirs = *other().SluzbaTable;
     // The other workstation stores its new shift right after this one has
@@ -86,8 +84,6 @@ TEST_P(TwoWorkstationsTest, TwoShiftsCreatedAtOnceInOneCentreStoreOneAndRefuseTh
 
 TEST_P(TwoWorkstationsTest, TwoUsersEditingOneTripKeepTheFirstValueAndTellTheSecond)
 {
-    if (!ready())
-        return;
     const qlonglong trip = addEntry(u"Vyjezdy"_s, {u"Poznamka"_s}, {u"Výjezd"_s});
     Dataset &mine = *module().VyjezdyTable;
     Dataset &theirs = *other().VyjezdyTable;
@@ -122,8 +118,6 @@ TEST_P(TwoWorkstationsTest, TwoUsersEditingOneTripKeepTheFirstValueAndTellTheSec
 
 TEST_P(TwoWorkstationsTest, ADutyChangedMeanwhileShowsTheThreeLineMessage)
 {
-    if (!ready())
-        return;
     addEntry(u"Disp"_s, {u"OsCislo"_s}, {u"0001"_s});
     Dataset &mine = *module().DispTable;
     Dataset &theirs = *other().DispTable;

@@ -116,8 +116,6 @@ protected:
 
 TEST_P(WorkstationProcessesTest, EveryStoredEditOfOneTripHasExactlyItsOwnHistoryRow)
 {
-    if (!ready())
-        return;
     const auto [a, b] = runTwo(u"edit-trip"_s, 200);
     ASSERT_FALSE(a.stored.isEmpty());
     ASSERT_FALSE(b.stored.isEmpty());
@@ -134,8 +132,6 @@ TEST_P(WorkstationProcessesTest, EveryStoredEditOfOneTripHasExactlyItsOwnHistory
 
 TEST_P(WorkstationProcessesTest, WorkRowsAddedToOneTripAtOnceAreAllCounted)
 {
-    if (!ready())
-        return;
     const auto [a, b] = runTwo(u"add-work"_s, 50);
     EXPECT_EQ(a.refused + b.refused, 0) << qPrintable(a.errors + b.errors);
     const int stored = int(a.stored.size() + b.stored.size());
@@ -153,8 +149,6 @@ TEST_P(WorkstationProcessesTest, WorkRowsAddedToOneTripAtOnceAreAllCounted)
 
 TEST_P(WorkstationProcessesTest, ANewShiftShowsTheWorkstationItsOwnRow)
 {
-    if (!ready())
-        return;
     const auto [a, b] = runTwo(u"new-shift"_s, 30);
     ASSERT_FALSE(a.shown.isEmpty());
     ASSERT_FALSE(b.shown.isEmpty());
@@ -178,8 +172,6 @@ TEST_P(WorkstationProcessesTest, ANewShiftShowsTheWorkstationItsOwnRow)
 
 TEST_P(WorkstationProcessesTest, AWorkstationKilledAtAnyMomentLeavesNoChangeWithoutHistory)
 {
-    if (!ready())
-        return;
     QStringList stored;
     for (int run = 0; run < 20; ++run) {
         auto worker = start(u"edit-trip"_s, u"Kill%1"_s.arg(run), 100000);

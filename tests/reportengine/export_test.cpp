@@ -10,6 +10,8 @@
 #include "dataset/error.h"
 #include <QFile>
 #include <QImage>
+#include <QJsonArray>
+#include <QJsonDocument>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QtEndian>
@@ -126,6 +128,91 @@ TEST_F(ExportTest, TextAndHtmlKeepTheRowsReadable)
     EXPECT_TRUE(html.contains(QStringLiteral("<meta charset=\"utf-8\">")));
     EXPECT_TRUE(html.contains(QStringLiteral(">II.-III.</div>")));
     EXPECT_TRUE(html.contains(QStringLiteral(">Výkony – měsíc; třída</div>")));
+}
+
+// One data column shown by several memos, each with its own display format.
+PreparedReport oneColumnReport(MemorySource &source, const QStringList &formats)
+{
+    QStringList memos;
+    for (qsizetype i = 0; i < formats.size(); ++i) {
+        const QString extra = formats.at(i).isEmpty()
+                                  ? QString()
+                                  : QStringLiteral("DisplayFormat.FormatStr=\"%1\" DisplayFormat.Kind=\"fkNumeric\"")
+                                        .arg(formats.at(i));
+        memos << memo(QStringLiteral("[frxDBDataset1.\"v\"]"), double(i) * 160, 150, 18, extra);
+    }
+    return prepare(report({band("TfrxMasterData", "MasterData1", 0, 40, memos, "DataSet=\"frxDBDataset1\"")}),
+                   {{QStringLiteral("frxDBDataset1"), &source}});
+}
+
+TEST_F(ExportTest, XlsxCellsKeepTheNumberFormatOfTheirMemo)
+{
+    struct Case {
+        QString displayFormat;
+        QString numberFormat;
+    };
+    const QList<Case> cases{
+        {QStringLiteral("%2.1f"), QStringLiteral("0.0")},
+        {QStringLiteral("%d"), QStringLiteral("0")},
+        {QStringLiteral("%2.2n"), QStringLiteral("#,##0.00")},
+        {QStringLiteral("%n"), QStringLiteral("#,##0.00")},
+        {QStringLiteral("# ##0.000"), QStringLiteral("#,##0.000")},
+    };
+    QStringList formats;
+    QStringList expected;
+    for (const Case &c : cases) {
+        formats << c.displayFormat;
+        expected << c.numberFormat;
+    }
+    MemorySource source({QStringLiteral("v")}, {{1234567.5}});
+    const QString file = path(QStringLiteral("formaty.xlsx"));
+    Exporter::write(ExportFormat::Xlsx, oneColumnReport(source, formats), file);
+    const QString script = QStringLiteral(
+        "import openpyxl,sys\n"
+        "ws=openpyxl.load_workbook(sys.argv[1]).active\n"
+        "for row in ws.iter_rows():\n"
+        "    print('|'.join(c.number_format for c in row))\n"
+        "    print('|'.join(repr(c.value) for c in row))\n");
+    const QStringList out = run(QStringLiteral("/usr/bin/python3"), {QStringLiteral("-c"), script, file})
+                                .split(QLatin1Char('\n'));
+    ASSERT_GE(out.size(), 2);
+    EXPECT_EQ(out.at(0), expected.join(QLatin1Char('|')));
+    EXPECT_EQ(out.at(1), QStringList(cases.size(), QStringLiteral("1234567.5")).join(QLatin1Char('|')))
+        << "the numbers themselves stay whole";
+}
+
+// Texts that break a naive writer: a quotation mark, a line break, markup
+// and an ampersand; CSV read back by Python's csv reader, HTML as written.
+TEST_F(ExportTest, CsvQuotesAndHtmlEscapesWhatTheTextsHold)
+{
+    const QStringList texts{QStringLiteral("Řekl \"stůj\" a stál"), QStringLiteral("první řádek\ndruhý řádek"),
+                            QStringLiteral("A < B & C <b>tučně</b>")};
+    MemorySource source({QStringLiteral("v")});
+    for (const QString &text : texts)
+        source.addRow({text});
+    const PreparedReport prepared = oneColumnReport(source, {QString()});
+
+    const QString csv = path(QStringLiteral("texty.csv"));
+    Exporter::write(ExportFormat::Csv, prepared, csv);
+    const QString script = QStringLiteral(
+        "import csv,json,sys\n"
+        "with open(sys.argv[1], encoding='utf-8-sig', newline='') as f:\n"
+        "    print(json.dumps([row for row in csv.reader(f, delimiter=';')]))\n");
+    const QJsonArray rows =
+        QJsonDocument::fromJson(run(QStringLiteral("/usr/bin/python3"), {QStringLiteral("-c"), script, csv}).toUtf8())
+            .array();
+    QStringList fields;
+    for (const QJsonValue &row : rows)
+        fields << row.toArray().first().toString();
+    EXPECT_EQ(fields, texts);
+
+    const QString htmlFile = path(QStringLiteral("texty.html"));
+    Exporter::write(ExportFormat::Html, prepared, htmlFile);
+    const QString html = read(htmlFile);
+    EXPECT_TRUE(html.contains(QStringLiteral(">A &lt; B &amp; C &lt;b&gt;tučně&lt;/b&gt;</div>"))) << html.toStdString();
+    EXPECT_TRUE(html.contains(QStringLiteral(">Řekl &quot;stůj&quot; a stál</div>"))) << html.toStdString();
+    EXPECT_TRUE(html.contains(QStringLiteral(">první řádek<br>druhý řádek</div>"))) << html.toStdString();
+    EXPECT_FALSE(html.contains(QStringLiteral("<b>"))) << "no markup from a text";
 }
 
 TEST_F(ExportTest, ImagesOnePerPage)

@@ -31,9 +31,11 @@ TEST_F(ShellTest, WrongLoginShowsMessageAndMarksAndWritesNothing)
         EXPECT_EQ(messages.shown, QStringList{datastore::Login::WrongLogin});
         EXPECT_TRUE(loginWindow().markShown(Vstup1::Mark::WrongName));
         EXPECT_TRUE(loginWindow().markShown(Vstup1::Mark::WrongPassword));
-        EXPECT_EQ(loginWindow().markText(Vstup1::Mark::WrongName), u"Neplatné vstupní udaje"_s);
-        EXPECT_EQ(loginWindow().markText(Vstup1::Mark::WrongPassword), u"sdsssss"_s);
+        EXPECT_EQ(loginWindow().markText(Vstup1::Mark::WrongName), u"Neplatné vstupní údaje"_s);
+        EXPECT_EQ(loginWindow().markText(Vstup1::Mark::WrongPassword), u"Neplatné heslo nebo jméno uživatele"_s);
         EXPECT_EQ(loginWindow().Edit2->text(), QString::fromUtf8(c.password)); // the password stays
+        EXPECT_EQ(loginWindow().focusWidget(), loginWindow().Edit2) << "the password is typed again";
+        EXPECT_EQ(loginWindow().Edit2->selectedText(), QString::fromUtf8(c.password)) << "over the old one";
         EXPECT_EQ(loginWindow().mainWindow(), nullptr);
     }
     EXPECT_EQ(scalar(u"SELECT COUNT(*) FROM UzivatelLog"_s).toInt(), 0);
@@ -123,6 +125,12 @@ TEST_F(ShellTest, OffersTheNameOfTheLastLoginUnderTheSamePcUser)
     EXPECT_EQ(w.infoText(0), u"IP: 10.0.0.7"_s);
     EXPECT_EQ(w.infoText(1), u"PC: DISPECINK"_s);
     EXPECT_EQ(w.infoText(2), u"Uzivatel: pcuser"_s);
+    QStringList shown;
+    for (const QLabel *label : w.findChildren<QLabel *>())
+        if (label->text().contains(u"IP"_s) || label->text().contains(u"PC"_s))
+            shown << label->text();
+    EXPECT_EQ(shown.filter(u"IP:"_s).size(), 1) << "one caption per line: " << shown.join(u" | "_s).toStdString();
+    EXPECT_EQ(shown.filter(u"PC:"_s).size(), 1) << shown.join(u" | "_s).toStdString();
     EXPECT_EQ(w.stateText(), u"Spojeno"_s);
     EXPECT_EQ(w.statusPanelText(3), u" "_s + env.executablePath);
 
@@ -163,7 +171,7 @@ TEST_F(ShellTest, NameMissingMarkFollowsTheFocusOfTheNameField)
     EXPECT_FALSE(w.markShown(Vstup1::Mark::NameMissing));
     w.Edit2->setFocus();
     EXPECT_TRUE(w.markShown(Vstup1::Mark::NameMissing));
-    EXPECT_EQ(w.markText(Vstup1::Mark::NameMissing), u"Zadejte jméno uivatele"_s);
+    EXPECT_EQ(w.markText(Vstup1::Mark::NameMissing), u"Zadejte jméno uživatele"_s);
     w.Edit1->setFocus();
     EXPECT_FALSE(w.markShown(Vstup1::Mark::NameMissing));
 }

@@ -6,6 +6,8 @@
 #include "shell/shellutil.h"
 
 #include <QAction>
+#include <QLabel>
+#include <QStatusBar>
 #include <QStatusTipEvent>
 #include <QToolButton>
 
@@ -133,7 +135,8 @@ TEST_F(ShellTest, PlanHelpAndInformationCommands)
     HlavniForm &main = mainAs(u"Admin"_s, u"1234"_s);
 
     main.menuOfTitle(u"&Plán"_s)->trigger();
-    EXPECT_EQ(messages.shown, QStringList{u"Soubor  \"C:\\WinLedan2006\\Plan.xls\" neexistuje !!!"_s});
+    EXPECT_EQ(messages.shown, QStringList{u"Soubor  \""_s + folder.filePath(u"Plan.xls"_s) + u"\" neexistuje !!!"_s})
+        << "the message names the file really looked for";
     EXPECT_TRUE(opened.isEmpty());
     QFile plan(folder.filePath(u"Plan.xls"_s));
     ASSERT_TRUE(plan.open(QIODevice::WriteOnly));
@@ -170,6 +173,89 @@ TEST_F(ShellTest, HintsGoToTheFirstStatusPanel)
     QStatusTipEvent tip(button->defaultAction()->statusTip());
     QApplication::sendEvent(button, &tip);
     EXPECT_EQ(main.statusPanelText(0), u" » Harmonogram pohotovostí"_s);
+}
+
+TEST_F(ShellTest, TheSeasonShownComesFromTheSettingsYear)
+{
+    setup->exec(u"UPDATE Nastav SET Rok = '2011'"_s);
+    HlavniForm &main = mainAs(u"Admin"_s, u"1234"_s);
+    EXPECT_EQ(main.labelText(u"title"_s), u"Ledan - 2011/2012"_s);
+    EXPECT_EQ(QApplication::applicationDisplayName(), u"Ledan-2011/2012"_s) << "window titles and message boxes";
+    messages.shown.clear();
+    main.menuAction(u"&O aplikaci"_s)->trigger();
+    ASSERT_EQ(messages.shown.size(), 1);
+    EXPECT_TRUE(messages.shown.first().contains(u"Ledan 2011/2012"_s)) << messages.shown.first().toStdString();
+    EXPECT_FALSE(messages.shown.first().contains(u"2008/2009"_s));
+}
+
+TEST(ShellUtil, SeasonTextOfTheStartYear)
+{
+    EXPECT_EQ(shell::seasonText(u"2008"_s), u"2008/2009"_s);
+    EXPECT_EQ(shell::seasonText(u" 2019 "_s), u"2019/2020"_s);
+    EXPECT_EQ(shell::seasonText(u""_s), QString());
+    EXPECT_EQ(shell::seasonText(u"abcd"_s), QString());
+}
+
+TEST_F(ShellTest, AFileWithNoProgramToOpenItIsNamedInAMessage)
+{
+    HlavniForm &main = mainAs(u"Admin"_s, u"1234"_s);
+    env.openUrl = [this](const QUrl &url) {
+        opened << url;
+        return false; // no desktop program, no browser
+    };
+    QFile plan(folder.filePath(u"Plan.xls"_s));
+    ASSERT_TRUE(plan.open(QIODevice::WriteOnly));
+    plan.close();
+    env.helpFolder = QStringLiteral(DENIK_SOURCE_DIR "/resources/help");
+    messages.shown.clear();
+    main.menuOfTitle(u"&Plán"_s)->trigger();
+    main.toolButton(u"Nápověda"_s)->click();
+    ASSERT_EQ(opened.size(), 2);
+    EXPECT_EQ(messages.shown, (QStringList{HlavniForm::cannotOpen(folder.filePath(u"Plan.xls"_s)),
+                                           HlavniForm::cannotOpen(opened.last().toLocalFile())}));
+    EXPECT_TRUE(messages.shown.first().contains(folder.filePath(u"Plan.xls"_s)));
+}
+
+TEST_F(ShellTest, TheMainWindowSetsItselfUpWhenShownEvenIfNeverActivated)
+{
+    ASSERT_TRUE(logIn(u"Admin"_s, u"1234"_s));
+    HlavniForm &main = *login->mainWindow();
+    // Where focus stealing is blocked the window never hears it was activated.
+    struct NoActivation : QObject {
+        bool eventFilter(QObject *, QEvent *event) override { return event->type() == QEvent::WindowActivate; }
+    } blocker;
+    main.installEventFilter(&blocker);
+    main.show();
+    QApplication::processEvents();
+    EXPECT_TRUE(main.started()) << "no click needed to fill the window";
+    EXPECT_EQ(main.labelText(u"user"_s), u"Uživatel:Admin"_s);
+}
+
+TEST_F(ShellTest, AtTenTwentyFourPixelsEveryToolButtonIsOnTheBarAndHintsAreAtTheLeft)
+{
+    HlavniForm &main = mainAs(u"Admin"_s, u"1234"_s);
+    main.resize(1024, 768);
+    main.show();
+    QApplication::processEvents();
+    for (const shell::CommandItem &item : shell::toolButtons()) {
+        if (item.hint.isEmpty())
+            continue;
+        SCOPED_TRACE(item.hint.toStdString());
+        QToolButton *button = main.toolButton(item.hint);
+        ASSERT_NE(button, nullptr);
+        EXPECT_TRUE(button->isVisible()) << "not hidden behind the extension arrow";
+        EXPECT_FALSE(button->icon().isNull());
+        EXPECT_FALSE(button->text().isEmpty());
+    }
+    QStatusTipEvent tip(u"Nápověda"_s);
+    QApplication::sendEvent(main.toolButton(u"Nápověda"_s), &tip);
+    auto *status = main.statusBar();
+    QWidget *hints = nullptr;
+    for (auto *label : status->findChildren<QLabel *>())
+        if (label->text() == u" » Nápověda"_s)
+            hints = label;
+    ASSERT_NE(hints, nullptr);
+    EXPECT_LT(hints->geometry().left(), 20) << "the hint panel starts at the left edge";
 }
 
 TEST(ShellUtil, FilterLiteralsDoubleApostrophes)

@@ -4,6 +4,7 @@
 #include "shell/nastavform.h"
 #include "widgets/datacheckbox.h"
 #include "widgets/datalineedit.h"
+#include "widgets/typedinput.h"
 
 #include <QAction>
 #include <QLineEdit>
@@ -26,6 +27,17 @@ protected:
         const QString name = u"uživatel%1"_s.arg(level);
         addAccount(name, hashOf(u"p"_s), level, u"21"_s);
         return mainAs(name, u"p"_s);
+    }
+
+    // Opens the settings window from the menu and waits for it.
+    static NastavForm *openSettings(HlavniForm &main)
+    {
+        main.menuAction(u"  Základní nastavení &programu"_s)->trigger();
+        auto *form = qobject_cast<NastavForm *>(main.openWindow());
+        if (form) {
+            EXPECT_TRUE(QTest::qWaitForWindowActive(form));
+        }
+        return form;
     }
 
     // Focuses the editor, selects its text and types over it.
@@ -66,10 +78,8 @@ TEST_F(SettingsTest, SettingsRefuseLevelsThreeAndFourAtTheFirstKeystroke)
 TEST_F(SettingsTest, SettingsWrittenByAManagerAreStoredOnClosing)
 {
     HlavniForm &main = mainAtLevel(2);
-    main.menuAction(u"  Základní nastavení &programu"_s)->trigger();
-    auto *form = qobject_cast<NastavForm *>(main.openWindow());
+    NastavForm *form = openSettings(main);
     ASSERT_NE(form, nullptr);
-    ASSERT_TRUE(QTest::qWaitForWindowActive(form));
     EXPECT_TRUE(form->CompanyName->isReadOnly());
     typeInto(form->Rok, u"2009"_s);
     typeInto(form->PocDS, u"7:00"_s);
@@ -82,6 +92,34 @@ TEST_F(SettingsTest, SettingsWrittenByAManagerAreStoredOnClosing)
     EXPECT_TRUE(scalar(u"SELECT xInternet FROM Nastav"_s).toBool());
     // The readers see the stored values: the duty day ends a minute earlier.
     EXPECT_EQ(main.dataModule()->NastavTable->fieldByName(u"KonDS"_s).asDateTime().time(), QTime(6, 59));
+}
+
+TEST_F(SettingsTest, TheYearAndTheIcoTakeDigitsOnlyAndAnImpossibleStartTimeIsRefusedInCzech)
+{
+    HlavniForm &main = mainAtLevel(1);
+    NastavForm *settings = openSettings(main);
+    ASSERT_NE(settings, nullptr);
+    const QVariant startBefore = scalar(u"SELECT PocDS FROM Nastav"_s);
+    const QString year = settings->Rok->text();
+    typeInto(settings->Rok, u"abcd"_s);
+    EXPECT_EQ(settings->Rok->text(), year) << "letters never reach the year";
+    typeInto(settings->Rok, u"20x09"_s);
+    typeInto(settings->PocDS, u"25:99"_s);
+    settings->CloseButton->click();
+    EXPECT_TRUE(settings->isVisible()) << "the window stays with the refused time";
+    EXPECT_TRUE(settings->PocDS->property(widgets::TypedInput::RefusalProperty).toString().contains(u"25:99"_s));
+    EXPECT_EQ(settings->PocDS->text(), u"25:99"_s) << "what was typed is kept";
+    typeInto(settings->PocDS, u"745"_s);
+    settings->CloseButton->click();
+    EXPECT_EQ(scalar(u"SELECT Rok FROM Nastav"_s).toString(), u"2009"_s);
+    EXPECT_EQ(storedTime(scalar(u"SELECT PocDS FROM Nastav"_s)).time(), QTime(7, 45));
+    EXPECT_NE(startBefore, scalar(u"SELECT PocDS FROM Nastav"_s));
+
+    main.menuAction(u"  Podnik - registrace"_s)->trigger();
+    auto *organisation = qobject_cast<PodnikForm *>(main.openWindow());
+    ASSERT_NE(organisation, nullptr);
+    typeInto(organisation->IC, u"0O064a581"_s);
+    EXPECT_EQ(organisation->IC->text(), u"0064581"_s);
 }
 
 TEST_F(SettingsTest, OrganisationWindowRightsAndTheTitleLine)

@@ -23,12 +23,11 @@ using shell::HlavniForm;
 
 class UsersTest : public ShellTest {
 protected:
-    HeslaForm &openUsers(HlavniForm &main)
+    // The users window the command opened; null when none opened.
+    HeslaForm *openUsers(HlavniForm &main)
     {
         main.run(shell::Command::Users);
-        auto *form = qobject_cast<HeslaForm *>(main.openWindow());
-        EXPECT_NE(form, nullptr);
-        return *form;
+        return qobject_cast<HeslaForm *>(main.openWindow());
     }
 };
 
@@ -36,7 +35,9 @@ TEST_F(UsersTest, PasswordColumnSetsAHashAndNeverShowsOne)
 {
     const qlonglong id = addAccount(u"Pepa"_s, hashOf(u"staré"_s), 3, u"10"_s);
     HlavniForm &main = mainAs(u"Admin"_s, u"1234"_s);
-    HeslaForm &form = openUsers(main);
+    HeslaForm *opened = openUsers(main);
+    ASSERT_NE(opened, nullptr);
+    HeslaForm &form = *opened;
     dataset::Dataset &pass = *main.dataModule()->PASSTable;
     ASSERT_TRUE(pass.locate(u"ID"_s, id));
 
@@ -79,7 +80,9 @@ TEST_F(UsersTest, NewAccountGetsItsDefaultsAndLogsInWithTheDefaultPassword)
 {
     addAccount(u"Správce"_s, hashOf(u"s"_s), 2, u"21"_s);
     HlavniForm &main = mainAs(u"Správce"_s, u"s"_s);
-    HeslaForm &form = openUsers(main);
+    HeslaForm *opened = openUsers(main);
+    ASSERT_NE(opened, nullptr);
+    HeslaForm &form = *opened;
     dataset::Dataset &pass = *main.dataModule()->PASSTable;
     pass.append();
     pass.fieldByName(u"userr"_s).setValue(u"Nováček"_s);
@@ -111,7 +114,9 @@ TEST_F(UsersTest, ClosingTakesTheOwnRowByPrefixIgnoringCase)
     addAccount(u"Novák"_s, hashOf(u"n"_s), 1, u"10"_s);
     HlavniForm &main = mainAs(u"Novák"_s, u"n"_s);
     ASSERT_EQ(main.session().LoginKod, u"1"_s);
-    HeslaForm &form = openUsers(main);
+    HeslaForm *opened = openUsers(main);
+    ASSERT_NE(opened, nullptr);
+    HeslaForm &form = *opened;
     messages.shown.clear();
     form.close();
     // The first row in the table's order whose name begins with LoginUser.
@@ -124,7 +129,9 @@ TEST_F(UsersTest, PendingEditIsPostedOnClosingWithTheRestartNote)
 {
     const qlonglong id = addAccount(u"Zdeněk"_s, hashOf(u"x"_s), 3, u"10"_s);
     HlavniForm &main = mainAs(u"Admin"_s, u"1234"_s);
-    HeslaForm &form = openUsers(main);
+    HeslaForm *opened = openUsers(main);
+    ASSERT_NE(opened, nullptr);
+    HeslaForm &form = *opened;
     dataset::Dataset &pass = *main.dataModule()->PASSTable;
     ASSERT_TRUE(pass.locate(u"ID"_s, id));
     pass.edit();

@@ -139,10 +139,11 @@ TEST_F(DataGridTest, AMaxLengthColumnRefusesThe111thCharacter)
 
     g.view().setCurrentIndex(cell(0, 0));
     g.view().edit(cell(0, 0));
-    ASSERT_NE(editor(), nullptr);
-    typeText(editor(), typed);
-    EXPECT_EQ(qobject_cast<QLineEdit *>(editor())->text().size(), 110);
-    pressKey(editor(), Qt::Key_Return);
+    auto *line = qobject_cast<QLineEdit *>(editor());
+    ASSERT_NE(line, nullptr);
+    typeText(line, typed);
+    EXPECT_EQ(line->text().size(), 110);
+    pressKey(line, Qt::Key_Return);
     EXPECT_EQ(entries->fieldByName(QStringLiteral("Popis")).asString(), typed.left(110));
 }
 

@@ -8,6 +8,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QProcess>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 using namespace widgets;
@@ -89,7 +90,10 @@ TEST_F(ExportTest, TheWorkbookHoldsTheGridAsShownAndIsOpenedAfterwards)
     QTemporaryDir dir;
     messages.savePath = dir.filePath(QStringLiteral("Průběh služby.xlsx"));
     QStringList opened;
-    SpreadsheetExport::setOpener([&opened](const QString &path) { opened << path; });
+    SpreadsheetExport::setOpener([&opened](const QString &path) {
+        opened << path;
+        return true;
+    });
     const bool done = SpreadsheetExport::run(grid, QStringLiteral("Průběh služby"));
     SpreadsheetExport::setOpener(nullptr);
 
@@ -161,12 +165,31 @@ TEST_F(ExportTest, GroupAndGridFooterSumsAreNumbersInTheirFormats)
     EXPECT_EQ(row(values, 4).value(1), QString()) << "a column without a summary stays empty in a footer";
 }
 
+TEST_F(ExportTest, AWorkbookWithNoProgramToOpenItIsNamedInAMessage)
+{
+    entries->open();
+    DataGrid grid(*entries, {ColumnSpec::text(QStringLiteral("Popis"))});
+    QTemporaryDir dir;
+    messages.savePath = dir.filePath(QStringLiteral("OS.xlsx"));
+    SpreadsheetExport::setOpener([](const QString &) { return false; });
+    const bool done = SpreadsheetExport::run(grid, QStringLiteral("OS"));
+    SpreadsheetExport::setOpener(nullptr);
+    EXPECT_TRUE(done) << "the workbook was written";
+    EXPECT_TRUE(QFileInfo::exists(messages.savePath));
+    EXPECT_EQ(messages.informations, QStringList(SpreadsheetExport::cannotOpen(messages.savePath)));
+    EXPECT_TRUE(messages.informations.value(0).contains(messages.savePath));
+    EXPECT_TRUE(messages.errors.isEmpty());
+}
+
 TEST_F(ExportTest, ACancelledDialogWritesAndOpensNothing)
 {
     entries->open();
     DataGrid grid(*entries, {ColumnSpec::text(QStringLiteral("Popis"))});
     QStringList opened;
-    SpreadsheetExport::setOpener([&opened](const QString &path) { opened << path; });
+    SpreadsheetExport::setOpener([&opened](const QString &path) {
+        opened << path;
+        return true;
+    });
     messages.savePath.clear();
     EXPECT_FALSE(SpreadsheetExport::run(grid, QStringLiteral("OS")));
     SpreadsheetExport::setOpener(nullptr);
@@ -179,7 +202,10 @@ TEST_F(ExportTest, AWorkbookThatCannotBeWrittenIsAnErrorAndTheEarlierFileStays)
     entries->open();
     DataGrid grid(*entries, {ColumnSpec::text(QStringLiteral("Popis"))});
     QStringList opened;
-    SpreadsheetExport::setOpener([&opened](const QString &path) { opened << path; });
+    SpreadsheetExport::setOpener([&opened](const QString &path) {
+        opened << path;
+        return true;
+    });
     for (export_testing::Failure failure : export_testing::allFailures()) {
         SCOPED_TRACE(export_testing::nameOf(failure));
         export_testing::SmallVolume volume;

@@ -101,7 +101,7 @@ TEST_F(GridFilterTest, TheFilterTextSelectsTheRowsTheGridShowsAndTheCaptionReads
         {"empty values", {{QStringLiteral("Popis"), {QVariant()}}, {QStringLiteral("Km"), {0.125}}},
          QStringLiteral("Popis průběhu je prázdné a Posyp = 0,13"), 1},
         {"decimal and date", {{QStringLiteral("Km"), {12.5, 1000.25}}, {QStringLiteral("Datum"), {fifth}}},
-         QStringLiteral("(Posyp = 12,5 nebo Posyp = 1000,25) a Datum = 5.1.2024"), 2},
+         QStringLiteral("(Posyp = 12,50 nebo Posyp = 1000,25) a Datum = 5.1.2024"), 2},
         {"null Boolean", {{QStringLiteral("DUL"), {QVariant()}}}, QStringLiteral("Důl je prázdné"), 1},
     };
     for (const FilterCase &c : cases) {
@@ -131,14 +131,14 @@ TEST_F(GridFilterTest, ComparisonsChosenInTheFilterDialogFilterAsTheirTextAndRea
     const QString datum = QStringLiteral("Datum");
     const QList<ComparisonCase> cases{
         {"number equal with a decimal comma", km, FilterOperator::Equal, QStringLiteral("12,5"),
-         QStringLiteral("Posyp = 12,5"), 1},
+         QStringLiteral("Posyp = 12,50"), 1},
         {"number not equal leaves out empty cells", km, FilterOperator::NotEqual, QStringLiteral("3"),
-         QStringLiteral("Posyp <> 3"), 3},
-        {"number less", km, FilterOperator::Less, QStringLiteral("3"), QStringLiteral("Posyp < 3"), 1},
+         QStringLiteral("Posyp <> 3,00"), 3},
+        {"number less", km, FilterOperator::Less, QStringLiteral("3"), QStringLiteral("Posyp < 3,00"), 1},
         {"number greater with thousands", km, FilterOperator::Greater, QStringLiteral("1 000"),
-         QStringLiteral("Posyp > 1000"), 1},
+         QStringLiteral("Posyp > 1000,00"), 1},
         {"number greater with a decimal point", km, FilterOperator::Greater, QStringLiteral("2.5"),
-         QStringLiteral("Posyp > 2,5"), 3},
+         QStringLiteral("Posyp > 2,50"), 3},
         {"number empty", km, FilterOperator::IsNull, {}, QStringLiteral("Posyp je prázdné"), 1},
         {"number not empty", km, FilterOperator::IsNotNull, {}, QStringLiteral("Posyp není prázdné"), 4},
         {"date equal", datum, FilterOperator::Equal, QStringLiteral("5.1.2024"), QStringLiteral("Datum = 5.1.2024"),
@@ -168,6 +168,32 @@ TEST_F(GridFilterTest, ComparisonsChosenInTheFilterDialogFilterAsTheirTextAndRea
         EXPECT_TRUE(grid->editColumnFilter(c.field));
         ASSERT_TRUE(onDialog.handled());
         EXPECT_EQ(valueEnabled, !c.typed.isEmpty()) << "a value is asked only for comparisons";
+        EXPECT_EQ(grid->filterCaption(), c.caption);
+        EXPECT_EQ(shownIds().size(), c.rows) << grid->filterText().toStdString();
+        EXPECT_EQ(datasetIds(grid->filterText()), shownIds()) << grid->filterText().toStdString();
+    }
+}
+
+// A bound held by a row: "at most" and "at least" keep that row, on numbers
+// and dates, in the grid and in the dataset reading the same text.
+TEST_F(GridFilterTest, AtMostAndAtLeastKeepTheRowsOnTheBound)
+{
+    // Km: 12.5, 3, 1000.25, empty, 0.125; Datum: 5.1., 6.1., 5.1., empty, 7.1.2024
+    const QDateTime sixth = dataset::DateTime::make(QDate(2024, 1, 6));
+    const QList<ComparisonCase> cases{
+        {"number at most", QStringLiteral("Km"), FilterOperator::LessOrEqual, {}, QStringLiteral("Posyp <= 3"), 2},
+        {"number at least", QStringLiteral("Km"), FilterOperator::GreaterOrEqual, {}, QStringLiteral("Posyp >= 3"),
+         3},
+        {"date at most", QStringLiteral("Datum"), FilterOperator::LessOrEqual, {},
+         QStringLiteral("Datum <= 6.1.2024"), 3},
+        {"date at least", QStringLiteral("Datum"), FilterOperator::GreaterOrEqual, {},
+         QStringLiteral("Datum >= 6.1.2024"), 2},
+    };
+    for (const ComparisonCase &c : cases) {
+        SCOPED_TRACE(c.name);
+        grid->clearFilter();
+        const QVariant bound = c.field == QLatin1String("Km") ? QVariant(3.0) : QVariant(sixth);
+        grid->setColumnFilterTerms(c.field, {FilterTerm{c.op, bound}});
         EXPECT_EQ(grid->filterCaption(), c.caption);
         EXPECT_EQ(shownIds().size(), c.rows) << grid->filterText().toStdString();
         EXPECT_EQ(datasetIds(grid->filterText()), shownIds()) << grid->filterText().toStdString();
@@ -215,6 +241,7 @@ TEST_F(GridFilterTest, GroupRowsCountAndGroupFootersAndTheGridFooterSum)
     const int km = 2;
     QStringList groups;
     QStringList footers;
+    QStringList labels;
     for (int row = 0; row < model.rowCount(); ++row) {
         const QModelIndex group = model.index(row, 0);
         ASSERT_EQ(model.kind(group), GridModel::NodeKind::Group);
@@ -222,13 +249,18 @@ TEST_F(GridFilterTest, GroupRowsCountAndGroupFootersAndTheGridFooterSum)
         const QModelIndex footer = model.index(model.rowCount(group) - 1, km, group);
         ASSERT_EQ(model.kind(footer), GridModel::NodeKind::GroupFooter);
         footers << model.data(footer).toString();
+        labels << model.data(footer.siblingAtColumn(0)).toString();
     }
     EXPECT_EQ(groups, (QStringList{QStringLiteral("Středisko : Brno    Počet: 2"),
                                    QStringLiteral("Středisko : Čáslav    Počet: 1"),
                                    QStringLiteral("Středisko : Olomouc    Počet: 2")}))
         << "groups in Czech order of the shown text";
-    EXPECT_EQ(footers, (QStringList{QStringLiteral("15,5"), QStringLiteral("0"), QStringLiteral("1000,38")}));
-    EXPECT_EQ(model.footerText(km), QStringLiteral("1 015,875"));
+    EXPECT_EQ(footers, (QStringList{QStringLiteral("15,50"), QStringLiteral("0,00"), QStringLiteral("1000,38")}))
+        << "sums write the decimals of the column's cells";
+    EXPECT_EQ(labels, (QStringList{QStringLiteral("Součet: Brno"), QStringLiteral("Součet: Čáslav"),
+                                   QStringLiteral("Součet: Olomouc")}))
+        << "a group footer says what it sums";
+    EXPECT_EQ(model.footerText(km), QStringLiteral("1 015,88"));
     EXPECT_EQ(model.footerText(5), QStringLiteral("Počet: 5"));
 
     grid->setColumnFilter(QStringLiteral("DUL"), {true});

@@ -6,6 +6,7 @@
 
 #include "dataset/failuretext.h"
 #include "dataset/runtimefolder.h"
+#include "widgets/czechtranslation.h"
 #include "widgets/guard.h"
 
 #include <QApplication>
@@ -53,8 +54,10 @@ int main(int argc, char **argv)
     try {
         dataset::RuntimeFolder::ensure();
         app = std::make_unique<QApplication>(argc, argv);
+        widgets::CzechTranslation::install(*app);
         QApplication::setApplicationName(QStringLiteral("Ledan-2007/2008"));
-        QApplication::setApplicationDisplayName(QStringLiteral("Ledan-2007/2008"));
+        // The season joins the shown name once the data names it (main window).
+        QApplication::setApplicationDisplayName(QStringLiteral("Deník zimní údržby"));
         return run(*app);
     } catch (...) {
         const QString text = dataset::failureText(std::current_exception());

@@ -189,11 +189,10 @@ void GalleryWindow::buildStatusBar()
     status->addPanel(160, QStringLiteral("Uživatel: Admin"));
     status->addPanel(120, QStringLiteral("DS: 10"));
     const int rows = status->addPanel(0);
-    const auto count = [this, status, rows] {
-        status->setPanelText(rows, QStringLiteral("Záznamů: %1").arg(entries_->recordCount()));
-    };
-    connect(entries_.get(), &dataset::Dataset::rowsReset, status, count);
-    count();
+    // The rows the grid shows, the same count as its footer's.
+    const auto count = [status, rows](int shown) { status->setPanelText(rows, QStringLiteral("Záznamů: %1").arg(shown)); };
+    connect(grid_, &DataGrid::shownRowCountChanged, status, count);
+    count(grid_->shownRowCount());
     status->addClock();
     setStatusBar(status);
 }

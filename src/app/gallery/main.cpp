@@ -1,5 +1,6 @@
 #include "gallerywindow.h"
 
+#include "widgets/czechtranslation.h"
 #include "widgets/guard.h"
 
 #include <QApplication>
@@ -11,6 +12,7 @@
 int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
+    widgets::CzechTranslation::install(app);
     QApplication::setApplicationName(QStringLiteral("Deník zimní údržby"));
     QCommandLineParser parser;
     parser.addHelpOption();

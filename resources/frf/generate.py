@@ -103,7 +103,7 @@ POHOT = [c('Datum', 'Datum', 66, 'd'), c('OsCislo', 'Os. č.', 44), c('Jmeno', '
 PRUBEH = [c('Datum', 'Datum', 66, 'd'), c('Cas', 'Čas', 40, 'h'), c('DSP', 'DS', 30), c('Predal', 'Předal', 110),
           c('Prevzal', 'Převzal', 110), c('Popis', 'Popis průběhu služby', 460, 'w'), c('Poznamka', 'Poznámka', 180, 'w')]
 POCASI = [c('Datum', 'Datum', 66, 'd'), c('Cas', 'Čas', 40, 'h'), c('DSP', 'DS', 30), c('Predal', 'Předal', 120),
-          c('Teplota', 'Teplota', 50), c('Oblacnost', 'Oblačnost', 100), c('Druh', 'Srážky', 90),
+          c('Teplota', 'Teplota °C', 56), c('Oblacnost', 'Oblačnost', 100), c('Druh', 'Srážky', 90),
           c('Charakter', 'Charakter', 90), c('Intenzita', 'Intenzita', 80), c('Vitr_Smer', 'Vítr - směr', 90),
           c('Vitr_Rychl', 'Vítr - rychlost', 90), c('Poznamka', 'Poznámka', 150, 'w')]
 SJIZD = [c('Datum', 'Datum', 66, 'd'), c('Cas', 'Čas', 40, 'h'), c('Jmeno', 'Jméno', 120),
@@ -488,8 +488,8 @@ def trips_sheet():
     table(w, trip, band_name='MasterData1')
     d = 'frxDBDataset4'
     work_cols = [c('cSilnice', 'Silnice', 50, 't', d), c('Trida', 'Třída', 60, 't', d), c('Mat', 'Mat.', 40, 't', d),
-                 c('Tuny', 'Množství', 66, 'n', d), c('Mat2', 'Mat. 2', 44, 't', d),
-                 c('Tuny2', 'Množství 2', 66, 'n', d), c('km', 'Posyp km', 60, 'n', d),
+                 c('Tuny', 'Množství t / l', 66, 'n', d), c('Mat2', 'Mat. 2', 44, 't', d),
+                 c('Tuny2', 'Množství 2 t / l', 66, 'n', d), c('km', 'Posyp km', 60, 'n', d),
                  c('PoPl', 'Pos+Pluž km', 60, 'n', d), c('PluzeniKM', 'Plužení km', 60, 'n', d),
                  c('Prejezd', 'Přejezd km', 60, 'n', d), c('JineKM', 'Kontrola km', 60, 'n', d),
                  c('Ujeto', 'Ujeto km', 64, 'n', d)]

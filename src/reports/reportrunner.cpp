@@ -157,7 +157,7 @@ ReportRunner::Result ReportRunner::prepareComposite(const reportengine::Report::
             result.pages.clear();
             return result;
         }
-        if (part == 2) {
+        if (part == 2) { // the trips of the shift with their work rows
             source(main1)->bind(dm_.VyjezdyTable);
             source(second4)->bind(dm_.VykonyTable);
         }

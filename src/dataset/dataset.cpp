@@ -154,6 +154,7 @@ void Dataset::setSqlText(const QStringList &lines)
 {
     requireClosed("text dotazu");
     sqlText_ = lines;
+    fetchDeferred_ = false;
 }
 
 void Dataset::setWhere(const QString &conditionText)
@@ -165,6 +166,13 @@ void Dataset::setWhere(const Condition &condition)
 {
     requireClosed("podmínku");
     where_ = condition;
+    fetchDeferred_ = false;
+}
+
+void Dataset::setFetchDeferred(bool deferred)
+{
+    requireClosed("odložené čtení");
+    fetchDeferred_ = deferred;
 }
 
 void Dataset::setFieldDefs(const QList<FieldDef> &defs)
@@ -728,6 +736,10 @@ void Dataset::open()
         if (master_) {
             defsReady_ = !declared_.isEmpty();
             fetchDetail(currentMasterLink());
+        } else if (fetchDeferred_ && !declared_.isEmpty()) {
+            defsReady_ = true;
+            rows_.clear();
+            rowsDeferred_ = true;
         } else {
             defsReady_ = !declared_.isEmpty();
             fetchAll();
@@ -767,6 +779,7 @@ void Dataset::close()
     lookupCache_.clear();
     fetchedLink_.clear();
     linkFetched_ = false;
+    rowsDeferred_ = false;
     setState(DatasetState::Inactive);
     emitReset();
     notifyDetails(true);
@@ -954,6 +967,7 @@ void Dataset::setFilter(const QString &text)
     filterText_ = text;
     view_.setFilter(std::move(condition));
     if (isActive() && view_.isFiltered()) {
+        fetchDeferredRows();
         const int previous = currentRowId();
         rebuildView(previous);
         afterViewChange(previous);
@@ -971,6 +985,8 @@ void Dataset::setFiltered(bool on)
     }
     view_.setFiltered(on);
     if (isActive()) {
+        if (on)
+            fetchDeferredRows();
         const int previous = currentRowId();
         rebuildView(previous);
         afterViewChange(previous);
@@ -1435,8 +1451,19 @@ void Dataset::remove()
 
 // ---------------------------------------------------------------- re-reading
 
+void Dataset::fetchDeferredRows()
+{
+    if (!rowsDeferred_)
+        return;
+    rowsDeferred_ = false;
+    fetchDeferred_ = false;
+    fetchAll();
+}
+
 void Dataset::refetchKeepingPosition()
 {
+    rowsDeferred_ = false;
+    fetchDeferred_ = false;
     const Bookmark mark = bookmark();
     const int previous = currentRowId();
     if (master_)

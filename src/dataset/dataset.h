@@ -119,6 +119,12 @@ public:
     void setWhere(const Condition &condition);
     const Condition &where() const { return where_; }
 
+    // A dataset over a whole season opens empty: it reads no rows until its
+    // statement or condition is set, a filter is switched on or it is
+    // re-read. Only for a dataset with declared fields.
+    void setFetchDeferred(bool deferred);
+    bool isFetchDeferred() const { return fetchDeferred_; }
+
     void setFieldDefs(const QList<FieldDef> &defs);
     void addField(const FieldDef &def);
     // The fields that identify a row (";"-separated). By default the
@@ -270,6 +276,7 @@ private:
     SqlText selectStatement() const;
     SqlText selectStatement(const Condition &where) const;
     void fetchAll();
+    void fetchDeferredRows();
     void requireWhereFields() const;
     void requireFilterFields(const Condition &filter) const;
     SqlText detailStatement(const QVariantList &link) const;
@@ -343,6 +350,8 @@ private:
     QList<FieldDef> declared_;
     QList<FieldDef> defs_;
     bool defsReady_ = false;
+    bool fetchDeferred_ = false;
+    bool rowsDeferred_ = false; // opened empty, rows not read yet
     bool inferredTypes_ = false;
     QHash<QString, int> byName_; // lower-case name -> index
     QString keyFieldsText_;

@@ -266,6 +266,8 @@ void SQLDM1::declareDiary()
         + QList<FieldDef>{vehicle(u"SPZZ"_s, u"SPZZ"_s, FieldType::Text, 10),
                           vehicle(u"Typ_Vozidla"_s, u"Typ_Vozidla"_s, FieldType::Text, 20),
                           person(u"Jmeno"_s, u"Jmeno"_s, FieldType::Text, 20)});
+    // Every trip of the season: no rows until an overview asks for them.
+    PVyjezdyTable->setFetchDeferred(true);
     // PPrubehTable: every column of Prubeh as the server reports it.
 }
 

@@ -126,6 +126,8 @@ void SQLDM1::declareReportQueries()
                           lookup(u"SilniceP"_s, FieldType::Text, 8, CSilnicTable, u"cSilnice"_s, u"CSilnice"_s,
                                  u"Silnice"_s),
                           material(u"Material"_s, u"Mat"_s, 10), material(u"Materil2"_s, u"Mat2"_s, 10)});
+    // Every work row of the season: no rows until an overview or a check asks for them.
+    PVykonyQuery->setFetchDeferred(true);
 
     TPohotQuery->setFieldDefs(
         QList<FieldDef>{text(u"DS"_s, 2), integer(u"Zaznam"_s), identity(u"ID"_s), integer(u"IDZ"_s), text(u"DSP"_s, 2),

@@ -76,6 +76,11 @@ NastavForm::NastavForm(HlavniForm &main) : ShellWindow(main)
     auto *keystrokes = new EditOnKeystroke(nastav, this);
     keystrokes->watch(Rok);
     keystrokes->watch(PocDS);
+    // Enter goes from the year to the start time, and there closes the window.
+    auto *enter = new EnterMovesFocus(this);
+    enter->watch(Rok);
+    enter->watch(PocDS);
+    enter->finishWith(PocDS, CloseButton);
 
     auto *form = new QFormLayout;
     auto *nameLabel = new QLabel(u"&Název firmy:"_s, this);

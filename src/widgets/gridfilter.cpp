@@ -1,5 +1,7 @@
 #include "gridfilter.h"
 
+#include "displayformat.h"
+
 #include "datasetmodel.h"
 
 #include "dataset/dataset.h"
@@ -139,11 +141,20 @@ QString GridFilter::columnCaption(int column, const QList<FilterTerm> &terms) co
             const bool notNull = term.op == FilterOperator::IsNotNull || term.op == FilterOperator::NotEqual;
             parts << caption + (notNull ? QStringLiteral(" není prázdné") : QStringLiteral(" je prázdné"));
         } else {
-            parts << caption + QLatin1Char(' ') + operatorText(term.op) + QLatin1Char(' ')
-                         + model_.textOf(term.value, column);
+            parts << caption + QLatin1Char(' ') + operatorText(term.op) + QLatin1Char(' ') + valueText(term.value, column);
         }
     }
     return parts.join(QStringLiteral(" nebo "));
+}
+
+QString GridFilter::valueText(const QVariant &value, int column) const
+{
+    // A number reads as a person writes it ("3", not the cell's "3,00").
+    bool number = false;
+    const double figure = value.toDouble(&number);
+    if (model_.editorKind(column) == EditorKind::Number && number)
+        return DisplayFormat(model_.column(column).displayFormat).format(figure);
+    return model_.textOf(value, column);
 }
 
 QString GridFilter::conditionText() const

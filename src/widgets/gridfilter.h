@@ -42,6 +42,7 @@ public:
     bool matches(int position) const;
 
 private:
+    QString valueText(const QVariant &value, int column) const;
     QString columnCondition(int column, const QList<FilterTerm> &terms) const;
     QString columnCaption(int column, const QList<FilterTerm> &terms) const;
     void rebuild();

@@ -678,3 +678,80 @@ TEST_P(DatasetTest, ALostConnectionIsReportedByItsOwnErrorNotByTheFailedRollback
 DENIK_ON_BOTH_ENGINES(DatasetTest);
 
 } // namespace
+
+namespace {
+
+// A dataset over a whole season opens empty and reads its rows only when a
+// caller asks for rows: its condition or statement set, a filter switched
+// on, or a re-read.
+class DeferredFetchTest : public DatasetTest {
+protected:
+    std::unique_ptr<Dataset> deferred()
+    {
+        auto ds = table(QStringLiteral("Sluzba"), testing_support::sluzbaFields());
+        ds->setFetchDeferred(true);
+        ds->setIndexFieldNames(QStringLiteral("DS;Zaznam"));
+        ds->open();
+        return ds;
+    }
+};
+
+TEST_P(DeferredFetchTest, OpensEmptyWithItsFieldsUntilRowsAreAskedFor)
+{
+    struct Case {
+        const char *how;
+        std::function<void(Dataset &)> ask;
+        QStringList expected; // Poznamka in the order DS;Zaznam
+    };
+    const QList<Case> cases{
+        {"re-read", [](Dataset &ds) { ds.requery(); },
+         {QStringLiteral("třetí"), QStringLiteral("první"), QStringLiteral("druhá")}},
+        {"condition set",
+         [](Dataset &ds) {
+             ds.close();
+             ds.setWhere(QStringLiteral("DS = '10'"));
+             ds.open();
+         },
+         {QStringLiteral("první"), QStringLiteral("druhá")}},
+        {"filter switched on",
+         [](Dataset &ds) {
+             ds.setFilter(QStringLiteral("Zaznam = 2"));
+             ds.setFiltered(true);
+         },
+         {QStringLiteral("druhá")}},
+    };
+    for (const Case &c : cases) {
+        auto ds = deferred();
+        EXPECT_TRUE(ds->isActive()) << c.how;
+        EXPECT_TRUE(ds->isEmpty()) << c.how;
+        EXPECT_TRUE(ds->eof()) << c.how;
+        EXPECT_GE(ds->fieldIndex(QStringLiteral("Poznamka")), 0) << c.how;
+        c.ask(*ds);
+        QStringList notes;
+        for (ds->first(); !ds->eof(); ds->next())
+            notes << ds->fieldByName(QStringLiteral("Poznamka")).asString();
+        EXPECT_EQ(notes, c.expected) << c.how;
+    }
+}
+
+TEST_P(DeferredFetchTest, OnceRowsWereAskedForItReadsThemLikeAnyDataset)
+{
+    auto ds = deferred();
+    ds->requery();
+    ASSERT_EQ(ds->recordCount(), 3);
+    ds->close();
+    ds->open();
+    EXPECT_EQ(ds->recordCount(), 3) << "reopened after a re-read";
+    // Switching the deferral on again makes the next opening empty.
+    ds->close();
+    ds->setFetchDeferred(true);
+    ds->open();
+    EXPECT_TRUE(ds->isEmpty());
+    EXPECT_THROW(ds->setFetchDeferred(false), dataset::Error) << "only while closed";
+}
+
+INSTANTIATE_TEST_SUITE_P(Engines, DeferredFetchTest,
+                         ::testing::Values(dataset::Engine::SQLite, dataset::Engine::PostgreSQL),
+                         testing_support::engineParamName);
+
+} // namespace

@@ -71,6 +71,27 @@ TEST_P(DataModuleTest, CreationOpensTheNumberedDatasetsInCatalogueOrder)
     EXPECT_EQ(dm->dataset(u"sluzbatable"_s), dm->SluzbaTable);
 }
 
+TEST_P(DataModuleTest, TheWholeSeasonViewsOpenEmptyAndReadTheirRowsWhenAsked)
+{
+    addShift(u"10"_s, 1, QDate(2008, 12, 1));
+    const qlonglong shift = shiftId(u"10"_s, 1);
+    insert(u"Vyjezdy"_s, {u"DS"_s, u"Zaznam"_s, u"IDZ"_s, u"Datum"_s},
+           {u"10"_s, 1, shift, DateTime::fromDate(QDate(2008, 12, 1))});
+    const qlonglong trip = scalar(u"SELECT ID FROM Vyjezdy WHERE IDZ = ?"_s, {shift}).toLongLong();
+    insert(u"Vykony"_s, {u"DS"_s, u"Zaznam"_s, u"IDZ"_s, u"IDV"_s}, {u"10"_s, 1, shift, trip});
+
+    auto dm = createModule();
+    for (dataset::Dataset *season : {dm->PVyjezdyTable, dm->PVykonyQuery}) {
+        SCOPED_TRACE(season->name().toStdString());
+        EXPECT_TRUE(season->isActive());
+        EXPECT_TRUE(season->isEmpty()) << "nothing read at creation";
+        season->requery();
+        EXPECT_EQ(season->recordCount(), 1);
+    }
+    // The diary's own trips are read as before.
+    EXPECT_EQ(dm->VyjezdyTable->recordCount(), 1);
+}
+
 TEST_P(DataModuleTest, EntriesFollowTheCurrentShiftByAllThreeLinks)
 {
     addShift(u"10"_s, 1, QDate(2008, 12, 1));

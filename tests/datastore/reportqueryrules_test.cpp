@@ -176,6 +176,7 @@ TEST_P(ReportQueryRulesTest, TheWorkOverviewShowsTheSpreadingRate)
     for (const auto &c : cases)
         ids << addWork(addTrip(u"SY1"_s, QString::fromUtf8(c.circuit)), columns, c.values);
     Dataset &overview = *module().PVykonyQuery;
+    overview.requery();
     for (int i = 0; i < int(std::size(cases)); ++i) {
         SCOPED_TRACE(cases[i].name);
         const QVariant gramaz = value(overview, "Expr1", ids[i], "Gramaz");

@@ -122,6 +122,22 @@ TEST_F(SettingsTest, TheYearAndTheIcoTakeDigitsOnlyAndAnImpossibleStartTimeIsRef
     EXPECT_EQ(organisation->IC->text(), u"0064581"_s);
 }
 
+TEST_F(SettingsTest, EnterMovesFromTheYearToTheStartTimeAndThereClosesTheSettings)
+{
+    HlavniForm &main = mainAtLevel(2);
+    NastavForm *form = openSettings(main);
+    ASSERT_NE(form, nullptr);
+    typeInto(form->Rok, u"2010"_s);
+    QTest::keyClick(form->Rok, Qt::Key_Return);
+    EXPECT_EQ(QApplication::focusWidget(), form->PocDS);
+    typeInto(form->PocDS, u"6.30"_s);
+    QTest::keyClick(form->PocDS, Qt::Key_Return);
+    QApplication::processEvents();
+    EXPECT_EQ(main.openWindow(), nullptr) << "Enter in the last field pressed the close button";
+    EXPECT_EQ(scalar(u"SELECT Rok FROM Nastav"_s).toString(), u"2010"_s);
+    EXPECT_EQ(storedTime(scalar(u"SELECT PocDS FROM Nastav"_s)).time(), QTime(6, 30));
+}
+
 TEST_F(SettingsTest, OrganisationWindowRightsAndTheTitleLine)
 {
     const struct {

@@ -101,7 +101,7 @@ TEST_F(GridFilterTest, TheFilterTextSelectsTheRowsTheGridShowsAndTheCaptionReads
         {"empty values", {{QStringLiteral("Popis"), {QVariant()}}, {QStringLiteral("Km"), {0.125}}},
          QStringLiteral("Popis průběhu je prázdné a Posyp = 0,13"), 1},
         {"decimal and date", {{QStringLiteral("Km"), {12.5, 1000.25}}, {QStringLiteral("Datum"), {fifth}}},
-         QStringLiteral("(Posyp = 12,50 nebo Posyp = 1000,25) a Datum = 5.1.2024"), 2},
+         QStringLiteral("(Posyp = 12,5 nebo Posyp = 1000,25) a Datum = 5.1.2024"), 2},
         {"null Boolean", {{QStringLiteral("DUL"), {QVariant()}}}, QStringLiteral("Důl je prázdné"), 1},
     };
     for (const FilterCase &c : cases) {
@@ -131,14 +131,14 @@ TEST_F(GridFilterTest, ComparisonsChosenInTheFilterDialogFilterAsTheirTextAndRea
     const QString datum = QStringLiteral("Datum");
     const QList<ComparisonCase> cases{
         {"number equal with a decimal comma", km, FilterOperator::Equal, QStringLiteral("12,5"),
-         QStringLiteral("Posyp = 12,50"), 1},
+         QStringLiteral("Posyp = 12,5"), 1},
         {"number not equal leaves out empty cells", km, FilterOperator::NotEqual, QStringLiteral("3"),
-         QStringLiteral("Posyp <> 3,00"), 3},
-        {"number less", km, FilterOperator::Less, QStringLiteral("3"), QStringLiteral("Posyp < 3,00"), 1},
+         QStringLiteral("Posyp <> 3"), 3},
+        {"number less", km, FilterOperator::Less, QStringLiteral("3"), QStringLiteral("Posyp < 3"), 1},
         {"number greater with thousands", km, FilterOperator::Greater, QStringLiteral("1 000"),
-         QStringLiteral("Posyp > 1000,00"), 1},
+         QStringLiteral("Posyp > 1000"), 1},
         {"number greater with a decimal point", km, FilterOperator::Greater, QStringLiteral("2.5"),
-         QStringLiteral("Posyp > 2,50"), 3},
+         QStringLiteral("Posyp > 2,5"), 3},
         {"number empty", km, FilterOperator::IsNull, {}, QStringLiteral("Posyp je prázdné"), 1},
         {"number not empty", km, FilterOperator::IsNotNull, {}, QStringLiteral("Posyp není prázdné"), 4},
         {"date equal", datum, FilterOperator::Equal, QStringLiteral("5.1.2024"), QStringLiteral("Datum = 5.1.2024"),

@@ -81,6 +81,7 @@ void scheduleScreenshots(shell::Vstup1 &login, const QString &folder)
         }
         login.showMainWindow();
         shell::HlavniForm *main = login.mainWindow();
+        main->resize(1024, 768); // the smallest screen the program is made for
         wait(1500);
         main->FormActivate();
         wait(300);

@@ -5,8 +5,6 @@
 
 namespace reportengine {
 
-const QString BandEngine::TotalPagesMarker = QStringLiteral("\u0001TotalPages\u0001");
-
 BandEngine::BandEngine(const PageDef &page, const QHash<QString, DataSource *> &sources, PreparedReport &output,
                        QStringList &problems)
     : structure_(page, problems), sources_(sources), output_(output), problems_(problems),
@@ -279,7 +277,7 @@ QVariant BandEngine::variable(const QString &name) const
     if (n == QLatin1String("PAGE#") || n == QLatin1String("PAGE"))
         return pageOffset_ + pageNumber_;
     if (n == QLatin1String("TOTALPAGES#") || n == QLatin1String("TOTALPAGES"))
-        return TotalPagesMarker;
+        return PreparedReport::totalPagesMarker();
     if (n == QLatin1String("LINE#") || n == QLatin1String("LINE"))
         return line_;
     if (n == QLatin1String("DATE"))

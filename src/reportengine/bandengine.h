@@ -20,8 +20,6 @@ namespace reportengine {
 class BandEngine : public EvalContext {
 public:
     using Progress = std::function<void(int pages)>;
-    // The text [TotalPages#] prints until the page count is known.
-    static const QString TotalPagesMarker;
 
     BandEngine(const PageDef &page, const QHash<QString, DataSource *> &sources, PreparedReport &output,
                QStringList &problems);

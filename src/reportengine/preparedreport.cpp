@@ -8,6 +8,26 @@ PreparedPage &PreparedReport::addPage(const PreparedPage &page)
     return pages_.last();
 }
 
+const QString &PreparedReport::totalPagesMarker()
+{
+    static const QString marker = QStringLiteral("\u0001TotalPages\u0001");
+    return marker;
+}
+
+void PreparedReport::resolveTotalPages()
+{
+    const QString &marker = totalPagesMarker();
+    const QString count = QString::number(pageCount());
+    for (PreparedPage &page : pages_)
+        for (PreparedItem &item : page.items) {
+            if (!item.text.contains(marker))
+                continue;
+            item.text.replace(marker, count);
+            if (item.value.toString() == marker)
+                item.value = pageCount();
+        }
+}
+
 void PreparedReport::append(const PreparedReport &other)
 {
     pages_ << other.pages_;

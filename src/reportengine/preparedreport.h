@@ -41,6 +41,9 @@ struct PreparedPage {
 // printed or exported.
 class PreparedReport {
 public:
+    // The text [TotalPages#] prints until the page count is known.
+    static const QString &totalPagesMarker();
+
     const QList<PreparedPage> &pages() const { return pages_; }
     int pageCount() const { return int(pages_.size()); }
     const PreparedPage &page(int index) const { return pages_.at(index); }
@@ -51,6 +54,9 @@ public:
     // Appends the pages of another prepared report after these.
     void append(const PreparedReport &other);
     void clear() { pages_.clear(); }
+    // Writes the page count where [TotalPages#] printed: once for a report,
+    // or once for pages several templates prepared one after another.
+    void resolveTotalPages();
 
     // Every text of every page, in page order and then top to bottom: for
     // finding things and for tests.

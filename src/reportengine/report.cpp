@@ -4,28 +4,6 @@
 
 namespace reportengine {
 
-namespace {
-
-void resolveTotalPages(PreparedReport &report, int total)
-{
-    const QString count = QString::number(total);
-    PreparedReport resolved;
-    resolved.setTitle(report.title());
-    for (PreparedPage page : report.pages()) {
-        for (PreparedItem &item : page.items) {
-            if (!item.text.contains(BandEngine::TotalPagesMarker))
-                continue;
-            item.text.replace(BandEngine::TotalPagesMarker, count);
-            if (item.value.toString() == BandEngine::TotalPagesMarker)
-                item.value = total;
-        }
-        resolved.addPage(page);
-    }
-    report = resolved;
-}
-
-} // namespace
-
 bool Report::loadFromFile(const QString &path)
 {
     TemplateReader reader;
@@ -64,11 +42,19 @@ void Report::setDataSource(const QString &name, DataSource *source)
 
 PreparedReport Report::prepare(const Progress &progress)
 {
-    prepareWarnings_.clear();
     PreparedReport out;
+    prepareAfter(out, progress);
+    out.resolveTotalPages();
+    return out;
+}
+
+void Report::prepareAfter(PreparedReport &out, const Progress &progress)
+{
+    prepareWarnings_.clear();
     if (!template_)
-        return out;
-    out.setTitle(template_->name);
+        return;
+    if (out.title().isEmpty())
+        out.setTitle(template_->name);
     for (const PageDef &page : template_->pages) {
         BandEngine engine(page, sources_, out, prepareWarnings_);
         if (now_)
@@ -77,8 +63,6 @@ PreparedReport Report::prepare(const Progress &progress)
         engine.setProgress(progress);
         engine.run();
     }
-    resolveTotalPages(out, out.pageCount());
-    return out;
 }
 
 } // namespace reportengine

@@ -42,6 +42,10 @@ public:
     // Prepares every template page; [TotalPages#] is the count of the
     // pages prepared here. The progress hears the pages done so far.
     PreparedReport prepare(const Progress &progress = {});
+    // Prepares the pages after those out holds already, as the next part of
+    // one document: page numbers go on from them and [TotalPages#] waits for
+    // out.resolveTotalPages() when every part is in.
+    void prepareAfter(PreparedReport &out, const Progress &progress = {});
 
     // What loading and the last preparation found wrong but went past.
     QStringList warnings() const { return loadWarnings_ + prepareWarnings_; }

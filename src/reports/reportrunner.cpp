@@ -4,6 +4,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QRegularExpression>
 
 namespace reports {
 
@@ -15,6 +16,21 @@ namespace {
 const QString main1 = QStringLiteral("frxDBDataset1");
 const QString shift3 = QStringLiteral("frxDBDataset3");
 const QString second4 = QStringLiteral("frxDBDataset4");
+
+// The fields of "frxDBDataset1" the template's groups break on, outermost
+// first ("<frxDBDataset1."Mesic">").
+QStringList groupFields(const reportengine::Report &report)
+{
+    static const QRegularExpression field(QStringLiteral(R"re(^\s*<?\s*frxDBDataset1\."([^"]+)"\s*>?\s*$)re"),
+                                          QRegularExpression::CaseInsensitiveOption);
+    QStringList fields;
+    for (const reportengine::PageDef &page : report.reportTemplate().pages)
+        for (const reportengine::BandDef &band : page.bands)
+            if (band.type == reportengine::BandType::GroupHeader)
+                if (const QRegularExpressionMatch m = field.match(band.condition); m.hasMatch())
+                    fields << m.captured(1);
+    return fields;
+}
 
 } // namespace
 
@@ -89,17 +105,19 @@ bool ReportRunner::load(reportengine::Report &report, const QString &file, Resul
     return true;
 }
 
-reportengine::PreparedReport ReportRunner::run(reportengine::Report &report, Result &result,
-                                               const reportengine::Report::Progress &progress) const
+void ReportRunner::run(reportengine::Report &report, Result &result,
+                       const reportengine::Report::Progress &progress) const
 {
     bindSources(report);
     for (const auto &s : sources_)
         s->remember();
-    reportengine::PreparedReport pages = report.prepare(progress);
+    // Rows in the order the groups need, whatever order the data came in.
+    source(main1)->groupRowsBy(groupFields(report));
+    report.prepareAfter(result.pages, progress);
+    source(main1)->groupRowsBy({});
     for (const auto &s : sources_)
         s->restore();
     result.warnings << report.warnings();
-    return pages;
 }
 
 ReportRunner::Result ReportRunner::prepare(int number, const reportengine::Report::Progress &progress)
@@ -120,30 +138,32 @@ ReportRunner::Result ReportRunner::prepare(int number, const reportengine::Repor
     bindEntry(*entry);
     if (!load(reports_[0], entry->templateFile, result))
         return result;
-    result.pages = run(reports_[0], result, progress);
+    run(reports_[0], result, progress);
+    result.pages.resolveTotalPages();
     result.pages.setTitle(entry->title);
     result.outcome = Outcome::Prepared;
     return result;
 }
 
+// The three parts make one document: its pages are numbered through and
+// every page counts all of them.
 ReportRunner::Result ReportRunner::prepareComposite(const reportengine::Report::Progress &progress)
 {
     Result result;
     const QStringList files = ReportCatalogue::compositeTemplates();
     source(shift3)->setRange(Range::CurrentRow);
-    if (!load(reports_[0], files.at(0), result))
-        return result;
-    result.pages = run(reports_[0], result, progress);
-    if (!load(reports_[1], files.at(1), result))
-        return result;
-    const reportengine::PreparedReport whole = run(reports_[1], result, progress);
-    source(main1)->bind(dm_.VyjezdyTable);
-    source(second4)->bind(dm_.VykonyTable);
-    if (!load(reports_[2], files.at(2), result))
-        return result;
-    const reportengine::PreparedReport trips = run(reports_[2], result, progress);
-    result.pages.append(whole);
-    result.pages.append(trips);
+    for (int part = 0; part < files.size(); ++part) {
+        if (!load(reports_[part], files.at(part), result)) {
+            result.pages.clear();
+            return result;
+        }
+        if (part == 2) { // the trips of the shift with their work rows
+            source(main1)->bind(dm_.VyjezdyTable);
+            source(second4)->bind(dm_.VykonyTable);
+        }
+        run(reports_[part], result, progress);
+    }
+    result.pages.resolveTotalPages();
     result.pages.setTitle(ReportCatalogue::find(ReportCatalogue::Composite)->title);
     result.outcome = Outcome::Prepared;
     return result;

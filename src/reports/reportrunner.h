@@ -50,8 +50,8 @@ private:
     void bindSources(reportengine::Report &report) const;
     void bindEntry(const ReportEntry &entry);
     bool load(reportengine::Report &report, const QString &file, Result &result) const;
-    reportengine::PreparedReport run(reportengine::Report &report, Result &result,
-                                     const reportengine::Report::Progress &progress) const;
+    // Prepares report's pages after those result holds already.
+    void run(reportengine::Report &report, Result &result, const reportengine::Report::Progress &progress) const;
     Result prepareComposite(const reportengine::Report::Progress &progress);
     dataset::Dataset *dataset(const QString &name) const;
 

@@ -228,6 +228,28 @@ TEST(BandEngine, AppendedReportKeepsItsOwnPageNumbers)
     EXPECT_EQ(first.page(1).items.value(0).text, QStringLiteral("druhá A1"));
 }
 
+// Parts prepared one after another into one document number their pages
+// through, and every page counts the pages of all parts.
+TEST(BandEngine, PartsPreparedIntoOneDocumentAreNumberedThrough)
+{
+    MemorySource source = trips();
+    const QByteArray numbered = report({band("TfrxPageHeader", "PH", 0, 18, {memo("Strana [Page#] z [TotalPages#]")}),
+                                        band("TfrxGroupHeader", "GH1", 30, 18, {memo("Měsíc [frxDBDataset1.\"Mesic\"]")},
+                                             "Condition=\"frxDBDataset1.&quot;Mesic&quot;\" StartNewPage=\"True\""),
+                                        rowBand("[frxDBDataset1.\"SPZ\"]")});
+    reportengine::Report first, second;
+    ASSERT_TRUE(first.loadFromXml(numbered) && second.loadFromXml(numbered));
+    first.setDataSource(d, &source);
+    second.setDataSource(d, &source);
+    PreparedReport document;
+    first.prepareAfter(document);
+    second.prepareAfter(document);
+    document.resolveTotalPages();
+    ASSERT_EQ(document.pageCount(), 4);
+    for (int k = 0; k < 4; ++k)
+        EXPECT_EQ(document.page(k).items.value(0).text, QStringLiteral("Strana %1 z 4").arg(k + 1));
+}
+
 TEST(BandEngine, UnknownSourcesAndFieldsAreReportedNotFatal)
 {
     MemorySource source = trips();

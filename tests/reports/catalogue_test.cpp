@@ -51,6 +51,10 @@ QString probe(const reports::ReportEntry &e)
     };
     if (e.number == ReportCatalogue::Composite)
         return QStringLiteral("SELECT SPZ FROM Vyjezdy");
+    // The totals reports print their months, not the rows.
+    if (e.title.contains(QStringLiteral("celkem")))
+        return QStringLiteral("SELECT Mesic || '/' || Rok FROM %1")
+            .arg(e.mainData == QLatin1String("Nakl2Query") ? QStringLiteral("Nakladka") : QStringLiteral("Vyjezdy"));
     return byData.value(e.mainData);
 }
 

@@ -155,7 +155,7 @@ TEST_F(RunnerTest, CommandNarrowsByTheConditionAndNumbersPages)
     EXPECT_TRUE(text.contains(QStringLiteral("Strana 1 z 1")));
 
     // A season of work rows runs over several pages, each numbered.
-    ASSERT_EQ(reports::runReportCommand({QStringLiteral("20"), QStringLiteral("--pdf"), pdf, QStringLiteral("--udl"), dataLink()},
+    ASSERT_EQ(reports::runReportCommand({QStringLiteral("23"), QStringLiteral("--pdf"), pdf, QStringLiteral("--udl"), dataLink()},
                                         out, err),
               0);
     const QStringList pages = pdfText(pdf).split(QLatin1Char('\f'), Qt::SkipEmptyParts);

@@ -4,7 +4,10 @@
 #include "rowinserter.h"
 
 #include "dataset/condition.h"
+#include "dataset/connection.h"
 #include "dataset/dataset.h"
+
+#include <QSqlQuery>
 
 #include <memory>
 
@@ -79,6 +82,12 @@ QString Login::lastNameOf(const QString &pcUserName) const
     pass->open();
     pass->last();
     return pass->isEmpty() ? QString() : pass->fieldByName(u"userr"_s).asString();
+}
+
+QString Login::seasonYear() const
+{
+    QSqlQuery query = connection_.exec(u"SELECT Rok FROM Nastav"_s);
+    return query.next() ? query.value(0).toString().trimmed() : QString();
 }
 
 std::optional<Session> Login::attempt(const QString &name, const QString &password, const Workstation &at)

@@ -32,6 +32,10 @@ public:
     // when that user never logged in.
     QString lastNameOf(const QString &pcUserName) const;
 
+    // The first year of the season the database keeps (Nastav.Rok, "2008"
+    // for 2008/2009); empty when it is not set.
+    QString seasonYear() const;
+
     // The session of a successful login; nullopt after the message that the
     // name or the password is wrong. The first account in the table's order
     // whose name matches exactly and whose password verifies is taken.

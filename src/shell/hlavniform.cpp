@@ -11,6 +11,7 @@
 
 #include "dataset/dataset.h"
 #include "datastore/datamodule.h"
+#include "widgets/typedinput.h"
 #include "widgets/guard.h"
 #include "widgets/messages.h"
 #include "widgets/statuspanels.h"
@@ -302,6 +303,8 @@ void HlavniForm::showSeason()
         return;
     // One season everywhere: the title, the window titles, the message boxes.
     season_ = season;
+    // A date typed without its year belongs to this season.
+    widgets::TypedInput::setSeason(season.left(4).toInt());
     labels_[u"title"_s]->setText(u"Ledan - "_s + season);
     QApplication::setApplicationDisplayName(u"Ledan-"_s + season);
 }

@@ -202,7 +202,16 @@ void Vstup1::FormActivate()
     user_->setText(u"Uzivatel: "_s + facts.userName);
     if (!connectDatabase())
         return;
+    showSeason();
     offerLastName();
+}
+
+void Vstup1::showSeason()
+{
+    GuiOperator op;
+    const QString season = seasonText(datastore::Login(*connection_, op).seasonYear());
+    if (!season.isEmpty())
+        title_->setText(u"Ledan - "_s + season);
 }
 
 void Vstup1::offerLastName()

@@ -70,6 +70,7 @@ private:
     void disconnectDatabase();
     void connectionFailed(const QString &description);
     void offerLastName();
+    void showSeason();
     void evaluateMarks(bool nameFocused);
     void refreshLockKeys();
     bool attemptLogin();

@@ -48,6 +48,8 @@ ColumnFilterDialog::ColumnFilterDialog(const QString &caption, const QVariantLis
         {QStringLiteral("nerovná se"), FilterOperator::NotEqual},
         {QStringLiteral("menší než"), FilterOperator::Less},
         {QStringLiteral("větší než"), FilterOperator::Greater},
+        {QStringLiteral("menší nebo rovno"), FilterOperator::LessOrEqual},
+        {QStringLiteral("větší nebo rovno"), FilterOperator::GreaterOrEqual},
         {QStringLiteral("je prázdné"), FilterOperator::IsNull},
         {QStringLiteral("není prázdné"), FilterOperator::IsNotNull},
     };

@@ -111,11 +111,22 @@ TypedInput::Result TypedInput::number(const QString &typed)
     return {plain.toDouble(), {}};
 }
 
+namespace {
+int seasonFirstYear = 0;
+}
+
+void TypedInput::setSeason(int firstYear)
+{
+    seasonFirstYear = firstYear;
+}
+
 QDate TypedInput::referenceDay(const QVariant &stored)
 {
     // Time-only values sit on the day 30.12.1899: they name no season.
     if (stored.canConvert<QDateTime>() && stored.toDateTime().isValid() && stored.toDateTime().date().year() > 1899)
         return stored.toDateTime().date();
+    if (seasonFirstYear > 0)
+        return QDate(seasonFirstYear + 1, 1, 1);
     return QDate::currentDate();
 }
 

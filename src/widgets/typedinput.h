@@ -31,8 +31,12 @@ public:
     // between thousands; letters are refused.
     static Result number(const QString &typed);
     // The day a date typed without its year is read near: the stored
-    // date-time's day, else today.
+    // date-time's day, else the middle of the season being kept (1 January
+    // after its first year), else today.
     static QDate referenceDay(const QVariant &stored);
+    // The season the program keeps, by its first year ("2008" for the winter
+    // 2008/2009); 0 forgets it.
+    static void setSeason(int firstYear);
     // The reading of an editor of the kind; other kinds take the text as it is.
     static Result read(EditorKind kind, const QString &typed, const QDate &reference);
 

@@ -99,6 +99,15 @@ TEST_P(LoginTest, WrongNameOrPasswordIsRefusedAndWritesNothing)
     EXPECT_EQ(stamped.value(0).toInt(), 0);
 }
 
+TEST_P(LoginTest, TheSeasonIsTheOneTheSettingsKeep)
+{
+    Login login(connection(), op);
+    connection().exec(u"UPDATE Nastav SET Rok = ?"_s, {u"2011"_s});
+    EXPECT_EQ(login.seasonYear(), u"2011"_s);
+    connection().exec(u"UPDATE Nastav SET Rok = NULL"_s);
+    EXPECT_EQ(login.seasonYear(), QString());
+}
+
 TEST_P(LoginTest, AMissingLevelIsTheLowestAndAMissingOwnCentreBoxIsTicked)
 {
     const auto session = Login(connection(), op).attempt(u"bez úrovně"_s, u"x"_s, here);

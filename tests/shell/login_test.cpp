@@ -116,11 +116,18 @@ TEST_F(ShellTest, OffersTheNameOfTheLastLoginUnderTheSamePcUser)
     addAccount(u"Noční"_s, hashOf(u"a"_s), 3, u"10"_s, u"pcuser"_s, at(2008, 12, 14, 22));
     addAccount(u"Jiný PC"_s, hashOf(u"a"_s), 3, u"10"_s, u"jiny"_s, at(2008, 12, 15, 8));
     addAccount(u"O'Neill"_s, hashOf(u"a"_s), 3, u"10"_s, u"o'neill"_s, at(2008, 12, 15, 9));
+    setup->exec(u"UPDATE Nastav SET Rok = '2011'"_s);
 
     Vstup1 &w = loginWindow();
     w.show();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
     EXPECT_EQ(w.Edit1->text(), u"Noční"_s);
+    // The season in the title is the one the database keeps.
+    QStringList titles;
+    for (const QLabel *label : w.findChildren<QLabel *>())
+        if (label->text().startsWith(u"Ledan - "_s))
+            titles << label->text();
+    EXPECT_EQ(titles, QStringList{u"Ledan - 2011/2012"_s});
     EXPECT_EQ(QApplication::focusWidget(), w.Edit2);
     EXPECT_EQ(w.infoText(0), u"IP: 10.0.0.7"_s);
     EXPECT_EQ(w.infoText(1), u"PC: DISPECINK"_s);

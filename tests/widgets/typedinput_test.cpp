@@ -74,6 +74,25 @@ TEST(TypedInputTable, DatesWithAndWithoutTheYear)
     }
 }
 
+TEST(TypedInputTable, AnEmptyFieldReadsADateWithoutItsYearInTheSeasonKept)
+{
+    // The season 2008/2009 kept, whatever today is: its December and its
+    // January, never this year's.
+    TypedInput::setSeason(2008);
+    const QDate reference = TypedInput::referenceDay(QVariant());
+    TypedInput::setSeason(0);
+    const struct {
+        const char *typed;
+        QDate expected;
+    } cases[] = {{"1.12.", QDate(2008, 12, 1)}, {"15.1.", QDate(2009, 1, 15)}, {"28.2", QDate(2009, 2, 28)},
+                 {"20.10.", QDate(2008, 10, 20)}};
+    for (const auto &c : cases)
+        EXPECT_EQ(TypedInput::date(QString::fromUtf8(c.typed), reference).value.toDate(), c.expected) << c.typed;
+    // A stored date still decides; without a season, today does.
+    EXPECT_EQ(TypedInput::referenceDay(QDateTime(QDate(2011, 3, 1), QTime(6, 0))), QDate(2011, 3, 1));
+    EXPECT_EQ(TypedInput::referenceDay(QVariant()), QDate::currentDate());
+}
+
 TEST(TypedInputTable, NumbersWithTheCzechComma)
 {
     const struct {

@@ -57,8 +57,13 @@ void BandEngine::run()
     output_.addPage(first);
     y_ = page.topMargin * PixelsPerMm;
     print(structure_.title);
-    if (structure_.pageHeader && structure_.pageHeader->def->printOnFirstPage)
+    if (structure_.pageHeader && structure_.pageHeader->def->printOnFirstPage) {
+        // As on every other page, the page header is no content of its own: a
+        // group that starts a new page does not leave the first one empty.
+        const bool hadData = pageHasData_;
         print(structure_.pageHeader);
+        pageHasData_ = hadData;
+    }
     for (const DataBlock &block : structure_.blocks)
         runBlock(block);
     print(structure_.summary);

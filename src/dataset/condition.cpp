@@ -435,6 +435,13 @@ void collectFields(const Node &node, QStringList &names, QString Operand::*part)
 
 Condition::Condition() = default;
 
+QString Condition::quotedText(const QString &text)
+{
+    QString doubled = text;
+    doubled.replace(QLatin1Char('\''), QStringLiteral("''"));
+    return QLatin1Char('\'') + doubled + QLatin1Char('\'');
+}
+
 Condition Condition::parse(const QString &text)
 {
     Condition condition;

@@ -35,6 +35,9 @@ public:
     // Throws dataset::Error with a Czech message that quotes the text and
     // says what is wrong. An empty or blank text is the empty condition.
     static Condition parse(const QString &text);
+    // A text as a literal of the language: in single quotes, each quote
+    // inside doubled. Parsing gives back exactly the text, bound as a value.
+    static QString quotedText(const QString &text);
 
     bool isEmpty() const { return !root_; }
     const QString &text() const { return text_; }

@@ -739,7 +739,6 @@ void Dataset::open()
         } else if (fetchDeferred_ && !declared_.isEmpty()) {
             defsReady_ = true;
             rows_.clear();
-            rowsDeferred_ = true;
         } else {
             defsReady_ = !declared_.isEmpty();
             fetchAll();
@@ -779,7 +778,6 @@ void Dataset::close()
     lookupCache_.clear();
     fetchedLink_.clear();
     linkFetched_ = false;
-    rowsDeferred_ = false;
     setState(DatasetState::Inactive);
     emitReset();
     notifyDetails(true);
@@ -1453,16 +1451,14 @@ void Dataset::remove()
 
 void Dataset::fetchDeferredRows()
 {
-    if (!rowsDeferred_)
+    if (!rowsDeferred())
         return;
-    rowsDeferred_ = false;
     fetchDeferred_ = false;
     fetchAll();
 }
 
 void Dataset::refetchKeepingPosition()
 {
-    rowsDeferred_ = false;
     fetchDeferred_ = false;
     const Bookmark mark = bookmark();
     const int previous = currentRowId();

@@ -276,6 +276,8 @@ private:
     SqlText selectStatement() const;
     SqlText selectStatement(const Condition &where) const;
     void fetchAll();
+    // Opened empty by the deferral, no rows read yet.
+    bool rowsDeferred() const { return isActive() && !master_ && fetchDeferred_ && !declared_.isEmpty(); }
     void fetchDeferredRows();
     void requireWhereFields() const;
     void requireFilterFields(const Condition &filter) const;
@@ -351,7 +353,6 @@ private:
     QList<FieldDef> defs_;
     bool defsReady_ = false;
     bool fetchDeferred_ = false;
-    bool rowsDeferred_ = false; // opened empty, rows not read yet
     bool inferredTypes_ = false;
     QHash<QString, int> byName_; // lower-case name -> index
     QString keyFieldsText_;

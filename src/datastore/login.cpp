@@ -30,13 +30,6 @@ std::unique_ptr<dataset::Dataset> passView(dataset::Connection &connection)
     return pass;
 }
 
-QString quoted(const QString &value)
-{
-    QString text = value;
-    text.replace(u'\'', u"''"_s);
-    return u"'"_s + text + u"'"_s;
-}
-
 // Moves to the first row whose name is the typed one and whose stored
 // password verifies; false when there is none.
 bool findAccount(dataset::Dataset &pass, const QString &name, const QString &password)
@@ -78,7 +71,7 @@ QString Login::lastNameOf(const QString &pcUserName) const
     auto pass = passView(connection_);
     pass->setIndexFieldNames(u"PCName;PCCAS"_s);
     // The PC user's name is a quoted literal of the condition, bound as a value.
-    pass->setWhere(dataset::Condition::parse(u"PCName="_s + quoted(pcUserName)));
+    pass->setWhere(dataset::Condition::parse(u"PCName="_s + dataset::Condition::quotedText(pcUserName)));
     pass->open();
     pass->last();
     return pass->isEmpty() ? QString() : pass->fieldByName(u"userr"_s).asString();

@@ -97,9 +97,8 @@ int ShiftRules::nextShiftNumber()
 {
     Dataset &query = *dm_.MAXQuery;
     query.close();
-    QString centre = dm_.session().LoginDS;
-    centre.replace(u"'"_s, u"''"_s);
-    query.setSqlText(QStringList{u"SELECT MAX(ZAZNAM) as ZAZNAM FROM SLUZBA"_s, u"WHERE DS='"_s + centre + u"'"_s});
+    const QString centre = dataset::Condition::quotedText(dm_.session().LoginDS);
+    query.setSqlText(QStringList{u"SELECT MAX(ZAZNAM) as ZAZNAM FROM SLUZBA"_s, u"WHERE DS="_s + centre});
     query.open();
     const QVariant highest = query.isEmpty() ? QVariant() : query.fieldByName(u"Zaznam"_s).value();
     query.close();

@@ -161,7 +161,7 @@ void StandbyRules::TakeKindTimes(Dataset &ds, const QString &kindField, const QS
     QVariant from, to;
     bool found = false;
     try {
-        kinds.setFilter(u"VV='"_s + QString(kind).replace(u"'"_s, u"''"_s) + u"'"_s);
+        kinds.setFilter(u"VV="_s + dataset::Condition::quotedText(QString(kind)));
         kinds.setFiltered(true);
         if (!kinds.isEmpty()) {
             kinds.first();

@@ -1,5 +1,7 @@
 #include "shellutil.h"
 
+#include "dataset/condition.h"
+
 #include <QAction>
 #include <QWidget>
 
@@ -17,16 +19,9 @@ void setHint(QAction *action, const QString &hint)
     action->setStatusTip(hint);
 }
 
-QString quotedLiteral(const QString &value)
-{
-    QString doubled = value;
-    doubled.replace(QLatin1Char('\''), QStringLiteral("''"));
-    return QLatin1Char('\'') + doubled + QLatin1Char('\'');
-}
-
 QString ownUserFilter(const QString &userName)
 {
-    return QStringLiteral("Userr=") + quotedLiteral(userName);
+    return QStringLiteral("Userr=") + dataset::Condition::quotedText(userName);
 }
 
 bool levelAtMost(const QString &level, const QString &limit)

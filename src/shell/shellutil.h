@@ -12,10 +12,6 @@ namespace shell {
 void setHint(QWidget *widget, const QString &hint);
 void setHint(QAction *action, const QString &hint);
 
-// A text literal of the filter language: in single quotes, an apostrophe
-// inside doubled, so no value can end the literal early.
-QString quotedLiteral(const QString &value);
-
 // The filter of a user's own PASS row: "Userr='" + name + "'", quoted safely.
 QString ownUserFilter(const QString &userName);
 

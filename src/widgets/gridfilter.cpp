@@ -28,13 +28,6 @@ QString operatorText(FilterOperator op)
     return {};
 }
 
-QString quote(const QString &text)
-{
-    QString escaped = text;
-    escaped.replace(QLatin1Char('\''), QStringLiteral("''"));
-    return QLatin1Char('\'') + escaped + QLatin1Char('\'');
-}
-
 QString literal(const QVariant &value)
 {
     using dataset::DateTime;
@@ -58,13 +51,13 @@ QString literal(const QVariant &value)
     case QMetaType::QDateTime: {
         const QDateTime dt = value.toDateTime();
         if (dt.date() == DateTime::dayZero())
-            return quote(DateTime::longTime(dt));
+            return dataset::Condition::quotedText(DateTime::longTime(dt));
         if (dt.time() == QTime(0, 0))
-            return quote(DateTime::shortDate(dt));
-        return quote(DateTime::shortDate(dt) + QLatin1Char(' ') + DateTime::longTime(dt));
+            return dataset::Condition::quotedText(DateTime::shortDate(dt));
+        return dataset::Condition::quotedText(DateTime::shortDate(dt) + QLatin1Char(' ') + DateTime::longTime(dt));
     }
     default:
-        return quote(value.toString());
+        return dataset::Condition::quotedText(value.toString());
     }
 }
 

@@ -62,7 +62,25 @@ QStringList row(const QJsonArray &rows, int index)
     return out;
 }
 
-class ExportTest : public GridTest {};
+// Records the files the export would open instead of opening them.
+class ExportTest : public GridTest {
+protected:
+    void SetUp() override
+    {
+        GridTest::SetUp();
+        SpreadsheetExport::setOpener([this](const QString &path) {
+            opened << path;
+            return true;
+        });
+    }
+    void TearDown() override
+    {
+        SpreadsheetExport::setOpener(nullptr);
+        GridTest::TearDown();
+    }
+
+    QStringList opened;
+};
 
 TEST_F(ExportTest, TheWorkbookHoldsTheGridAsShownAndIsOpenedAfterwards)
 {
@@ -89,13 +107,7 @@ TEST_F(ExportTest, TheWorkbookHoldsTheGridAsShownAndIsOpenedAfterwards)
 
     QTemporaryDir dir;
     messages.savePath = dir.filePath(QStringLiteral("Průběh služby.xlsx"));
-    QStringList opened;
-    SpreadsheetExport::setOpener([&opened](const QString &path) {
-        opened << path;
-        return true;
-    });
     const bool done = SpreadsheetExport::run(grid, QStringLiteral("Průběh služby"));
-    SpreadsheetExport::setOpener(nullptr);
 
     ASSERT_TRUE(done) << messages.errors.join(QLatin1Char('\n')).toStdString();
     EXPECT_EQ(messages.saveDialogs, QStringList(QStringLiteral("Uložit jako - export|Průběh služby|xlsx")));
@@ -185,14 +197,8 @@ TEST_F(ExportTest, ACancelledDialogWritesAndOpensNothing)
 {
     entries->open();
     DataGrid grid(*entries, {ColumnSpec::text(QStringLiteral("Popis"))});
-    QStringList opened;
-    SpreadsheetExport::setOpener([&opened](const QString &path) {
-        opened << path;
-        return true;
-    });
     messages.savePath.clear();
     EXPECT_FALSE(SpreadsheetExport::run(grid, QStringLiteral("OS")));
-    SpreadsheetExport::setOpener(nullptr);
     EXPECT_TRUE(opened.isEmpty());
     EXPECT_TRUE(messages.errors.isEmpty());
 }
@@ -201,11 +207,6 @@ TEST_F(ExportTest, AWorkbookThatCannotBeWrittenIsAnErrorAndTheEarlierFileStays)
 {
     entries->open();
     DataGrid grid(*entries, {ColumnSpec::text(QStringLiteral("Popis"))});
-    QStringList opened;
-    SpreadsheetExport::setOpener([&opened](const QString &path) {
-        opened << path;
-        return true;
-    });
     for (export_testing::Failure failure : export_testing::allFailures()) {
         SCOPED_TRACE(export_testing::nameOf(failure));
         export_testing::SmallVolume volume;
@@ -226,7 +227,6 @@ TEST_F(ExportTest, AWorkbookThatCannotBeWrittenIsAnErrorAndTheEarlierFileStays)
         export_testing::expectKept(failure, target);
         EXPECT_EQ(volume.entries(), before) << "a temporary file stayed behind";
     }
-    SpreadsheetExport::setOpener(nullptr);
     EXPECT_TRUE(opened.isEmpty());
 }
 

@@ -102,6 +102,18 @@ protected:
         QApplication::processEvents();
     }
 
+    // Types into whatever has the focus, as a keyboard does.
+    static void type(const QString &text)
+    {
+        for (const QChar ch : text)
+            widgets_testing::typeText(QApplication::focusWidget(), QString(ch));
+    }
+
+    static void press(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+    {
+        widgets_testing::pressKey(QApplication::focusWidget(), key, modifiers);
+    }
+
     int count(const QString &sql, const QVariantList &params = {}) const { return scalar(sql, params).toInt(); }
 
     widgets_testing::RecordingMessages messages;

@@ -364,8 +364,7 @@ QWidget *Denik2007Form::tripsPage()
     panel->addLayout(bar);
     panel->addWidget(course, 1);
     split->addWidget(tripCoursePanel_);
-    split->setStretchFactor(0, 3);
-    split->setStretchFactor(1, 2);
+    split->setSizes({300, 200});
     return tabPage(Trips, u"Výjezdy vozidel "_s, *dm_.VyjezdyTable, true, split, trips);
 }
 
@@ -398,6 +397,7 @@ QWidget *Denik2007Form::workPage()
     layout->addLayout(bar);
     layout->addWidget(work, 1);
     split->addWidget(lower);
+    split->setSizes({250, 250});
     return tabPage(Work, u"Výjezdy vozidel"_s, *dm_.VyjezdyTable, true, split, trips);
 }
 

@@ -28,6 +28,8 @@ int GridLevels::addLevel(const QString &caption, DataGrid *grid)
     stack_->addWidget(grid);
     const QSignalBlocker quiet(tabs_);
     tabs_->addTab(caption);
+    // The tabs stay readable however little room the grid gets.
+    tabs_->setMinimumHeight(tabs_->sizeHint().height());
     if (shown_ < 0) {
         shown_ = 0;
         stack_->setCurrentIndex(0);

@@ -207,20 +207,59 @@ TEST_P(GridsTest, ACourseDescriptionTakesAtMost110Characters)
 
 TEST_P(GridsTest, BadInputIsRefusedAtTheCellAndTheRowStaysInEditWithWhatWasTyped)
 {
+    addTrip(8);
     Denik2007Form &w = form();
-    w.tabs().setCurrentIndex(Denik2007Form::Workshops);
-    widgets::DataGrid &grid = *w.grid(Denik2007Form::WorkshopGrid);
-    focus(grid);
-    press(Qt::Key_Insert);
-    grid.focusCell(grid.dataset().recNo(), u"Od"_s);
+    const struct {
+        Denik2007Form::Grid grid;
+        Denik2007Form::Tab tab;
+        const char *field;
+        const char *typed;
+        const char *table;
+    } cases[] = {
+        {Denik2007Form::WorkshopGrid, Denik2007Form::Workshops, "Od", "25:00", "Dilny"},
+        {Denik2007Form::NoticeGrid, Denik2007Form::Notices, "Datum", "31.2.2008", "Poznamka"},
+        {Denik2007Form::WorkGrid, Denik2007Form::Work, "TUNY", "tři", "Vykony"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.field);
+        w.tabs().setCurrentIndex(c.tab);
+        widgets::DataGrid &grid = *w.grid(c.grid);
+        focus(grid);
+        press(Qt::Key_Insert);
+        ASSERT_TRUE(grid.dataset().isEditing());
+        grid.focusCell(grid.dataset().recNo(), QString::fromLatin1(c.field));
+        press(Qt::Key_F2);
+        type(QString::fromUtf8(c.typed));
+        press(Qt::Key_Return);
+        ASSERT_NE(cellEditor(), nullptr) << "the cell stays in edit";
+        EXPECT_EQ(cellEditor()->text(), QString::fromUtf8(c.typed));
+        EXPECT_FALSE(cellEditor()->property(widgets::TypedInput::RefusalProperty).toString().isEmpty());
+        EXPECT_EQ(grid.dataset().state(), dataset::DatasetState::Insert);
+        EXPECT_EQ(count(u"SELECT COUNT(*) FROM "_s + QString::fromLatin1(c.table)), 0);
+        press(Qt::Key_Escape);
+        press(Qt::Key_Escape);
+    }
+}
+
+TEST_P(GridsTest, ATripChangedMeanwhileOnAnotherWorkstationStaysInEditAndTheOperatorIsTold)
+{
+    const qlonglong trip = addTrip(8);
+    Denik2007Form &w = form();
+    widgets::DataGrid &trips = *w.grid(Denik2007Form::TripGrid);
+    focus(trips);
+    trips.focusCell(0, u"DSP"_s);
+    ASSERT_EQ(trips.view().currentIndex().column(), 3);
     press(Qt::Key_F2);
-    type(u"25:00"_s);
+    type(u"21"_s);
     press(Qt::Key_Return);
-    ASSERT_NE(cellEditor(), nullptr) << "the cell stays in edit";
-    EXPECT_EQ(cellEditor()->text(), u"25:00"_s);
-    EXPECT_FALSE(cellEditor()->property(widgets::TypedInput::RefusalProperty).toString().isEmpty());
-    EXPECT_EQ(dm->DilnyTable->state(), dataset::DatasetState::Insert);
-    EXPECT_EQ(count(u"SELECT COUNT(*) FROM Dilny"_s), 0);
+    ASSERT_EQ(dm->VyjezdyTable->state(), dataset::DatasetState::Edit);
+    setup->exec(u"UPDATE Vyjezdy SET DSP = ? WHERE ID = ?"_s, {u"30"_s, trip});
+    for (int i = 0; i < 20 && messages.errors.isEmpty() && op.messages.isEmpty(); ++i)
+        press(Qt::Key_Return);
+    EXPECT_FALSE(messages.errors.isEmpty() && op.messages.isEmpty()) << "the refusal is told";
+    EXPECT_TRUE(dm->VyjezdyTable->isEditing());
+    EXPECT_EQ(dm->VyjezdyTable->fieldByName(u"DSP"_s).asString(), u"21"_s);
+    EXPECT_EQ(scalar(u"SELECT DSP FROM Vyjezdy"_s).toString(), u"30"_s);
 }
 
 TEST_P(GridsTest, TripsWithWorkAndImportantCourseRowsArePaintedInTheirStyles)

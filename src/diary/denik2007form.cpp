@@ -90,7 +90,7 @@ Denik2007Form::Denik2007Form(datastore::SQLDM1 &dm, QWidget *parent)
     tabs_->setCurrentIndex(Trips);
     connect(tabs_, &QTabWidget::currentChanged, this, [this](int tab) { tabChanged(tab); });
     connect(qApp, &QApplication::focusChanged, this, &Denik2007Form::focusMoved);
-    connect(dm_.SluzbaTable, &Dataset::currentChanged, this, &Denik2007Form::showCurrentShift);
+    connect(dm_.SluzbaTable, &Dataset::currentChanged, this, &Denik2007Form::shiftMoved);
     showCurrentShift();
     setFocusProxy(grids_.value(TripGrid));
     grids_.value(TripGrid)->setFocus();
@@ -235,6 +235,20 @@ void Denik2007Form::showCurrentShift()
     const QSignalBlocker quiet(picker_);
     const QSignalBlocker quietText(picker_->lineEdit());
     picker_->lineEdit()->setText(shifts.isEmpty() ? QString() : shifts.fieldByName(u"Zaznam"_s).asString());
+}
+
+// The picker shows the shift; an external level shown follows its span.
+void Denik2007Form::shiftMoved()
+{
+    showCurrentShift();
+    if (closing_)
+        return;
+    for (Levels which : {TripLevels, WorkTripLevels, CourseLevels}) {
+        const ExternalSpan &span = which == CourseLevels ? *externalCourse_ : *externalTrips_;
+        if (levels_.value(which)->currentLevel() == 1 && levels_.value(which)->isVisible() && span.isShown()
+            && span.shownCondition() != ExternalSpan::condition(*dm_.SluzbaTable, dm_.session().LoginDS))
+            showExternal(which);
+    }
 }
 
 void Denik2007Form::chooseShift(const QString &number)

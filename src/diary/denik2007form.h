@@ -125,6 +125,7 @@ private:
     void relinkCourse(dataset::Dataset &master, const QString &masterFields, const QString &indexFields);
     void postHeader();
     void showCurrentShift();
+    void shiftMoved();
     void closingSteps();
     bool inside(const QWidget *area, const QWidget *widget) const;
 

@@ -34,6 +34,7 @@ void ExternalSpan::show(const QString &condition)
     }
     external_.close();
     shown_ = true;
+    condition_ = condition;
     if (condition.isEmpty())
         return; // no shift: nothing to show
     external_.setWhere(condition);
@@ -47,6 +48,7 @@ void ExternalSpan::leave()
     if (!shown_)
         return;
     shown_ = false;
+    condition_.clear();
     external_.close();
     external_.setWhere(QString());
     external_.setFilter(QString());

@@ -30,9 +30,12 @@ public:
     // filtering off; reopens it when it was open before it was shown.
     void leave();
     bool isShown() const { return shown_; }
+    // The condition shown; empty when none.
+    const QString &shownCondition() const { return condition_; }
 
 private:
     dataset::Dataset &external_;
+    QString condition_;
     bool shown_ = false;
     bool wasActive_ = false;
     bool wasDeferred_ = false;

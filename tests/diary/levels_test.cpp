@@ -87,6 +87,13 @@ TEST_P(LevelsTest, ExternalLevelsShowOtherCentresInsideTheShiftsSpanAndRestoreEv
         }
     }
     EXPECT_TRUE(dm->PVyjezdyTable->isFetchDeferred()) << "the season's trips are again read only when asked for";
+
+    // Another shift chosen while the external level is shown: its own span.
+    w.tabs().setCurrentIndex(Denik2007Form::Trips);
+    w.levels(Denik2007Form::TripLevels)->setCurrentLevel(1);
+    w.chooseShift(u"2"_s);
+    QApplication::processEvents();
+    EXPECT_EQ(shownRows(*dm->PVyjezdyTable), QSet<QString>{u"20 11.1. 6:00"_s});
     EXPECT_TRUE(w.grid(Denik2007Form::ExternalCourseGrid)->isReadOnly());
 }
 

@@ -1447,6 +1447,7 @@ bool Dataset::rereadRow(Row &row)
     if (!query.next())
         return false;
     readColumns(row, query, columnIndexes(query.record()));
+    query.finish(); // read: the kept statement is free for the next row
     calculate(row);
     return true;
 }
@@ -1638,6 +1639,13 @@ std::optional<SqlText> Dataset::snapshotCondition() const
 bool Dataset::usesRowVersions()
 {
     if (declared_.isEmpty() || tableName_.isEmpty() || isQuery() || keyIndexes_.isEmpty())
+        return false;
+    // Only where versions are handed out in the order writes commit: SQLite
+    // lets one writer at a time from its first statement to its commit.
+    // PostgreSQL's sequence (and SQL Server's rowversion) number a write when
+    // it happens, so a write that commits after a newer one was read would
+    // never be re-read there: those engines re-read the whole set.
+    if (connection_.engine() != Engine::SQLite)
         return false;
     if (rowVersions_ == RowVersions::Unknown) {
         QSqlQuery query = connection_.exec(connection_.dialect().columnExists(tableName_, rowVersionColumn));

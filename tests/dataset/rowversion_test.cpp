@@ -229,6 +229,9 @@ TEST_P(RowVersionTest, StatementsAndRowsOfAPostDoNotGrowWithTheShift)
                                           << large.second.rows << " rows";
 }
 
-DENIK_ON_BOTH_ENGINES(RowVersionTest);
+// Versions in commit order are SQLite's alone; the other engines re-read the
+// whole set, which the dataset and data module suites cover on both engines.
+INSTANTIATE_TEST_SUITE_P(Engines, RowVersionTest, ::testing::Values(dataset::Engine::SQLite),
+                         testing_support::engineParamName);
 
 } // namespace

@@ -208,7 +208,14 @@ bool RowCursor::canRead(const Dataset &dataset)
 {
     if (!dataset.isActive() || dataset.masterSource() || !dataset.indexFieldNames().isEmpty())
         return false;
-    if (dataset.isFiltered() && !areColumns(dataset, dataset.view_.filter().fieldNames()))
+    // The filter goes around the select, where only its output columns are
+    // known, by name alone.
+    const Condition &filter = dataset.view_.filter();
+    const QStringList written = filter.fieldReferences();
+    if (dataset.isFiltered()
+        && (!areColumns(dataset, filter.fieldNames())
+            || std::any_of(written.cbegin(), written.cend(),
+                           [](const QString &name) { return name.contains(QLatin1Char('.')); })))
         return false;
     return State(const_cast<Dataset &>(dataset)).ownOrder().has_value();
 }
@@ -250,7 +257,14 @@ void RowCursor::start()
     d->previous.reset();
     d->showingPrevious = false;
     d->query.reset();
-    d->query = d->ds.connection().exec(statement());
+    try {
+        d->query = d->ds.connection().exec(statement());
+    } catch (const Error &) {
+        // As when the dataset reads its rows: a field of the caller's
+        // condition the data does not have is named.
+        d->ds.requireWhereFields();
+        throw;
+    }
     d->mapColumns(d->query->record());
 }
 

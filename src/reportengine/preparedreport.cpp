@@ -36,16 +36,31 @@ void PreparedReport::spoolFinished()
     }
 }
 
+void PreparedReport::dropReadPages() const
+{
+    read_.clear();
+    readOrder_.clear();
+}
+
 PreparedPage &PreparedReport::addPage(const PreparedPage &page)
 {
+    dropReadPages();
     open_ << page;
     spoolFinished();
     return open_.last();
 }
 
-PreparedPage PreparedReport::page(int index) const
+const PreparedPage &PreparedReport::page(int index) const
 {
-    PreparedPage page = index < spooled_ ? spool_->read(index) : open_.at(index - spooled_);
+    if (const auto found = read_.find(index); found != read_.end())
+        return found->second;
+    if (readOrder_.size() >= ReadPagesKept) {
+        read_.erase(readOrder_.front());
+        readOrder_.pop_front();
+    }
+    readOrder_.push_back(index);
+    PreparedPage &page = read_[index];
+    page = index < spooled_ ? spool_->read(index) : open_.at(index - spooled_);
     if (totalPages_ < 0)
         return page;
     const QString &marker = totalPagesMarker();
@@ -62,6 +77,7 @@ PreparedPage PreparedReport::page(int index) const
 
 void PreparedReport::resolveTotalPages()
 {
+    dropReadPages();
     totalPages_ = pageCount();
 }
 
@@ -75,6 +91,7 @@ void PreparedReport::append(const PreparedReport &other)
 
 void PreparedReport::clear()
 {
+    dropReadPages();
     spool_.reset();
     spooled_ = 0;
     open_.clear();
@@ -85,7 +102,7 @@ QStringList PreparedReport::texts() const
 {
     QStringList out;
     for (int i = 0; i < pageCount(); ++i) {
-        const PreparedPage current = page(i);
+        const PreparedPage &current = page(i);
         QList<const PreparedItem *> items;
         for (const PreparedItem &item : current.items)
             if (item.kind == PreparedItem::Kind::Text)

@@ -6,6 +6,8 @@
 #include <QSizeF>
 #include <QString>
 #include <QVariant>
+#include <deque>
+#include <map>
 #include <memory>
 
 namespace reportengine {
@@ -58,12 +60,18 @@ public:
 
     int pageCount() const { return spooled_ + int(open_.size()); }
     // A page as it prints: [TotalPages#] shows the count once resolved.
-    PreparedPage page(int index) const;
+    // The reference holds while the report is not changed and a few more
+    // pages are read.
+    const PreparedPage &page(int index) const;
     bool isEmpty() const { return pageCount() == 0; }
 
     // Begins a page; the one before it is finished.
     PreparedPage &addPage(const PreparedPage &page);
-    PreparedPage &lastPage() { return open_.last(); }
+    PreparedPage &lastPage()
+    {
+        dropReadPages();
+        return open_.last();
+    }
     // Appends the pages of another prepared report after these.
     void append(const PreparedReport &other);
     void clear();
@@ -81,6 +89,13 @@ public:
 
 private:
     void spoolFinished();
+    void dropReadPages() const;
+
+    // Pages read lately (the spool's pages are read from the file) with
+    // the page count written in; node-based, so references to them hold.
+    static constexpr size_t ReadPagesKept = 8;
+    mutable std::map<int, PreparedPage> read_;
+    mutable std::deque<int> readOrder_;
 
     std::shared_ptr<PageSpool> spool_;
     int spooled_ = 0;             // pages of spool_ that belong to this report

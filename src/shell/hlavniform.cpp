@@ -1,5 +1,7 @@
 #include "hlavniform.h"
 
+#include "diary/denik2007form.h"
+#include "diary/diaryopening.h"
 #include "reports/tiskfastform.h"
 
 #include "accountrules.h"
@@ -217,6 +219,7 @@ bool HlavniForm::isBuilt(Command command)
     switch (command) {
     case Command::Users:
     case Command::LoginOverview:
+    case Command::Diary:
     case Command::PasswordChange:
     case Command::Settings:
     case Command::Organisation:
@@ -362,6 +365,7 @@ void HlavniForm::run(Command command, const QString &)
         switch (command) {
         case Command::Users: openUsers(); break;
         case Command::LoginOverview: showWindow(new UzivatelForm(*this)); break;
+        case Command::Diary: showWindow(diary::DiaryOpening::open(*dm_, *this)); break;
         case Command::PasswordChange: showWindow(new HesloZMEForm(*this)); break;
         case Command::Settings: openSettings(); break;
         case Command::Organisation: openOrganisation(false); break;

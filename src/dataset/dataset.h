@@ -243,6 +243,7 @@ Q_SIGNALS:
 
 private:
     friend class Field;
+    friend class RowCursor;
     struct Row {
         QVector<QVariant> values;   // one per field; lookups unused
         QVector<QVariant> original; // data values as read from the database

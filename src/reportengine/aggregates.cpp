@@ -50,20 +50,20 @@ Aggregates::Aggregates(const PageStructure &structure, QStringList &problems)
     }
 }
 
-void Aggregates::accumulate(const CompiledBand &dataBand, const EvalContext &context)
+void Aggregates::accumulate(const CompiledBand &dataBand, const EvalContext &context, int weight)
 {
     for (Slot &slot : slots_) {
         if (slot.dataBand.compare(dataBand.def->name, Qt::CaseInsensitive) != 0)
             continue;
         if (slot.function == QLatin1String("COUNT")) {
-            ++slot.count;
+            slot.count += weight;
             continue;
         }
         const QVariant v =
             slot.node->args.empty() ? QVariant() : Expression::evaluateNode(*slot.node->args.front(), context);
         if (v.isNull() || !v.isValid())
             continue;
-        ++slot.count;
+        slot.count += weight;
         if (ValueFormatter::isNumeric(v) || v.typeId() == QMetaType::QString)
             slot.sum += ValueFormatter::toNumber(v);
         if (!slot.min.isValid() || less(v, slot.min))

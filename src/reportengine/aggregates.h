@@ -17,8 +17,9 @@ public:
     // Numbers the calls of every memo of the structure and finds their bands.
     Aggregates(const PageStructure &structure, QStringList &problems);
 
-    // A row of the data band was printed.
-    void accumulate(const CompiledBand &dataBand, const EvalContext &context);
+    // A row of the data band was printed; it stands for weight rows of the
+    // data (a row the database summed up for a group: its values are sums).
+    void accumulate(const CompiledBand &dataBand, const EvalContext &context, int weight = 1);
     // The band holding calls was printed: its calls start again.
     void reset(const CompiledBand &container);
     QVariant value(int slot) const;

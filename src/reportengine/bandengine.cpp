@@ -81,18 +81,19 @@ QList<QVariant> BandEngine::groupValues(const DataBlock &block) const
 void BandEngine::runBlock(const DataBlock &block)
 {
     DataSource *src = source(block.data->def->dataSource);
-    const int rows = src ? src->rowCount() : 0;
-    if (rows == 0)
+    if (!src)
         return;
-    src->moveTo(0);
+    src->start();
+    if (!src->next())
+        return;
     if (block.header) {
         print(block.header);
         if (block.header->def->reprintOnNewPage)
             reprinted_ << block.header;
     }
     QList<QVariant> previous;
-    for (int r = 0; r < rows; ++r) {
-        src->moveTo(r);
+    int r = 0;
+    do {
         const QList<QVariant> current = groupValues(block);
         int changed = 0;
         if (r > 0) {
@@ -103,19 +104,18 @@ void BandEngine::runBlock(const DataBlock &block)
                     break;
                 }
             if (changed < block.groups.size()) {
-                src->moveTo(r - 1); // footers show the group's last row
+                src->showPrevious(true); // footers show the group's last row
                 closeGroups(block, changed);
-                src->moveTo(r);
+                src->showPrevious(false);
             }
         }
         openGroups(block, changed);
         previous = current;
-        line_ = r + 1;
-        print(block.data, true);
+        line_ = ++r;
+        print(block.data, src);
         for (const DataBlock &detail : block.details)
             runBlock(detail);
-    }
-    src->moveTo(rows - 1);
+    } while (src->next());
     closeGroups(block, 0);
     if (block.header)
         reprinted_.removeAll(block.header);
@@ -206,7 +206,7 @@ double BandEngine::bottomLimit() const
     return limit;
 }
 
-void BandEngine::print(const CompiledBand *band, bool isData)
+void BandEngine::print(const CompiledBand *band, const DataSource *rows)
 {
     if (!band || !band->def->visible)
         return;
@@ -218,8 +218,8 @@ void BandEngine::print(const CompiledBand *band, bool isData)
     }
     place(laid);
     pageHasData_ = true;
-    if (isData)
-        aggregates_.accumulate(*band, *this);
+    if (rows)
+        aggregates_.accumulate(*band, *this, rows->weight());
     aggregates_.reset(*band);
 }
 

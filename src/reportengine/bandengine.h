@@ -49,7 +49,8 @@ private:
 
     LaidOut layout(const CompiledBand &band) const;
     PreparedItem makeItem(const ObjectDef &object, const MemoText &memo) const;
-    void print(const CompiledBand *band, bool isData = false);
+    // rows: the source of a data band's row, which the aggregates add up.
+    void print(const CompiledBand *band, const DataSource *rows = nullptr);
     void place(const LaidOut &laid);
     void startPage();
     void finishPage(bool last);

@@ -1,5 +1,7 @@
 #include "expression.h"
 
+#include <functional>
+
 #include <QDateTime>
 #include <stdexcept>
 
@@ -430,6 +432,22 @@ std::vector<std::pair<QString, QString>> Expression::fields() const
             if (n.kind == Node::Kind::Field)
                 out.emplace_back(n.source, n.name);
         });
+    return out;
+}
+
+std::vector<std::pair<QString, QString>> Expression::fieldsOutsideAggregates() const
+{
+    std::vector<std::pair<QString, QString>> out;
+    std::function<void(const Node &)> visit = [&](const Node &n) {
+        if (n.kind == Node::Kind::Field)
+            out.emplace_back(n.source, n.name);
+        if (n.kind == Node::Kind::Call && isAggregate(n.name))
+            return;
+        for (const auto &child : n.args)
+            visit(*child);
+    };
+    if (root_)
+        visit(*root_);
     return out;
 }
 

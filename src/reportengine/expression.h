@@ -46,6 +46,9 @@ public:
     std::vector<Node *> aggregates() const;
     // Every field reference: (source, field).
     std::vector<std::pair<QString, QString>> fields() const;
+    // The field references the expression prints as they are: those
+    // outside its aggregate calls.
+    std::vector<std::pair<QString, QString>> fieldsOutsideAggregates() const;
     // The single field the expression consists of, if it is just that.
     const Node *singleField() const;
 

@@ -69,7 +69,8 @@ QString HtmlExport::encode(const PreparedReport &report)
                                  "overflow:hidden}.o{position:absolute;box-sizing:border-box;padding:1px 2px;"
                                  "overflow:hidden}body{background:#ddd}</style></head><body>\n")
                       .arg(report.title().toHtmlEscaped());
-    for (const PreparedPage &page : report.pages()) {
+    for (int i = 0; i < report.pageCount(); ++i) {
+        const PreparedPage page = report.page(i);
         const QSizeF size = page.sizePixels();
         out += QStringLiteral("<div class=\"p\" style=\"width:%1;height:%2\">\n").arg(px(size.width()), px(size.height()));
         for (const PreparedItem &item : page.items)

@@ -17,8 +17,8 @@ bool isCell(const PreparedItem &item)
 
 PageGrid::PageGrid(const PreparedReport &report) : report_(report)
 {
-    for (const PreparedPage &page : report.pages())
-        for (const PreparedItem &item : page.items)
+    for (int i = 0; i < report.pageCount(); ++i)
+        for (const PreparedItem &item : report.page(i).items)
             if (isCell(item) && columnOf(item.rect.left()) < 0)
                 lefts_ << item.rect.left();
     std::sort(lefts_.begin(), lefts_.end());

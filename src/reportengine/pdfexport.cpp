@@ -38,13 +38,14 @@ bool PdfExport::paint(QPdfWriter &writer, const PreparedReport &report, const st
         return false;
     const double scale = Resolution / 96.0;
     for (int i = 0; i < report.pageCount(); ++i) {
+        const PreparedPage page = report.page(i);
         if (i > 0) {
-            writer.setPageSize(pageSize(report.page(i)));
+            writer.setPageSize(pageSize(page));
             writer.newPage();
         }
         painter.save();
         painter.scale(scale, scale);
-        PagePainter::paint(painter, report.page(i));
+        PagePainter::paint(painter, page);
         painter.restore();
         if (progress)
             progress(i + 1);

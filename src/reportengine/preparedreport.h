@@ -6,8 +6,13 @@
 #include <QSizeF>
 #include <QString>
 #include <QVariant>
+#include <deque>
+#include <map>
+#include <memory>
 
 namespace reportengine {
+
+class PageSpool;
 
 // One positioned thing on a prepared page; geometry in pixels at 96 per
 // inch from the page's top left corner.
@@ -38,24 +43,41 @@ struct PreparedPage {
 };
 
 // The pages of a prepared report, independent of where they are shown,
-// printed or exported.
+// printed or exported. Only the page being laid out is held in memory: a
+// page is finished when the next one begins and then waits in a temporary
+// file (shared by copies of the report) until a page() call reads it back.
 class PreparedReport {
 public:
+    PreparedReport();
+    ~PreparedReport();
+    PreparedReport(const PreparedReport &);
+    PreparedReport &operator=(const PreparedReport &);
+    PreparedReport(PreparedReport &&) noexcept;
+    PreparedReport &operator=(PreparedReport &&) noexcept;
+
     // The text [TotalPages#] prints until the page count is known.
     static const QString &totalPagesMarker();
 
-    const QList<PreparedPage> &pages() const { return pages_; }
-    int pageCount() const { return int(pages_.size()); }
-    const PreparedPage &page(int index) const { return pages_.at(index); }
-    bool isEmpty() const { return pages_.isEmpty(); }
+    int pageCount() const { return spooled_ + int(open_.size()); }
+    // A page as it prints: [TotalPages#] shows the count once resolved.
+    // The reference holds while the report is not changed and a few more
+    // pages are read.
+    const PreparedPage &page(int index) const;
+    bool isEmpty() const { return pageCount() == 0; }
 
+    // Begins a page; the one before it is finished.
     PreparedPage &addPage(const PreparedPage &page);
-    PreparedPage &lastPage() { return pages_.last(); }
+    PreparedPage &lastPage()
+    {
+        dropReadPages();
+        return open_.last();
+    }
     // Appends the pages of another prepared report after these.
     void append(const PreparedReport &other);
-    void clear() { pages_.clear(); }
-    // Writes the page count where [TotalPages#] printed: once for a report,
-    // or once for pages several templates prepared one after another.
+    void clear();
+    // Fixes the page count [TotalPages#] shows: once for a report, or once
+    // for pages several templates prepared one after another. The pages
+    // show it as they are read.
     void resolveTotalPages();
 
     // Every text of every page, in page order and then top to bottom: for
@@ -66,7 +88,19 @@ public:
     void setTitle(const QString &title) { title_ = title; }
 
 private:
-    QList<PreparedPage> pages_;
+    void spoolFinished();
+    void dropReadPages() const;
+
+    // Pages read lately (the spool's pages are read from the file) with
+    // the page count written in; node-based, so references to them hold.
+    static constexpr size_t ReadPagesKept = 8;
+    mutable std::map<int, PreparedPage> read_;
+    mutable std::deque<int> readOrder_;
+
+    std::shared_ptr<PageSpool> spool_;
+    int spooled_ = 0;             // pages of spool_ that belong to this report
+    QList<PreparedPage> open_;    // the pages after them, not yet finished
+    int totalPages_ = -1;         // what [TotalPages#] shows; -1 while unknown
     QString title_;
 };
 

@@ -18,6 +18,7 @@ void PageView::setReport(const PreparedReport *report)
 {
     report_ = report;
     page_ = 0;
+    load();
     updateGeometry();
     adjustSize();
     update();
@@ -28,6 +29,7 @@ void PageView::setPage(int index)
     if (!report_ || index < 0 || index >= report_->pageCount())
         return;
     page_ = index;
+    load();
     adjustSize();
     update();
 }
@@ -39,11 +41,16 @@ void PageView::setZoom(double zoom)
     update();
 }
 
+void PageView::load()
+{
+    shown_ = report_ && !report_->isEmpty() ? report_->page(page_) : PreparedPage();
+}
+
 QSize PageView::sizeHint() const
 {
     if (!report_ || report_->isEmpty())
         return {400, 300};
-    const QSizeF size = report_->page(page_).sizePixels() * zoom_;
+    const QSizeF size = shown_.sizePixels() * zoom_;
     return QSize(qCeil(size.width()) + 2 * Border, qCeil(size.height()) + 2 * Border);
 }
 
@@ -53,7 +60,7 @@ void PageView::paintEvent(QPaintEvent *)
     painter.fillRect(rect(), palette().color(QPalette::Dark));
     if (!report_ || report_->isEmpty())
         return;
-    const PreparedPage &page = report_->page(page_);
+    const PreparedPage &page = shown_;
     const QRectF paper(Border, Border, page.sizePixels().width() * zoom_, page.sizePixels().height() * zoom_);
     painter.fillRect(paper.translated(3, 3), QColor(0, 0, 0, 80));
     painter.fillRect(paper, Qt::white);

@@ -8,7 +8,8 @@ namespace reportpreview {
 
 using reportengine::PreparedReport;
 
-// One prepared page on screen at a zoom.
+// One prepared page on screen at a zoom; it reads the page it shows from
+// the report when it is turned to, and holds that page only.
 class PageView : public QWidget {
     Q_OBJECT
 public:
@@ -26,8 +27,11 @@ protected:
 
 private:
     static constexpr int Border = 12;
+    void load();
+
     const PreparedReport *report_ = nullptr;
     int page_ = 0;
+    reportengine::PreparedPage shown_;
     double zoom_ = 1.0;
 };
 

@@ -12,6 +12,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <new>
 
 namespace reports {
 
@@ -77,6 +78,9 @@ void fillQuery(dataset::Dataset &query, const ReportEntry &entry, const dataset:
     query.close();
     query.setSqlText(lines);
     query.setWhere(where);
+    // The runner streams the rows from the database; it reads them into
+    // the query only when the template needs them there.
+    query.setFetchDeferred(true);
     query.open();
 }
 
@@ -158,6 +162,9 @@ int runReportCommand(const QStringList &args, QTextStream &out, QTextStream &err
         return 0;
     } catch (const dataset::Error &error) {
         err << error.message() << '\n';
+        return 1;
+    } catch (const std::bad_alloc &) {
+        err << ReportRunner::outOfMemoryMessage() << '\n';
         return 1;
     }
 }

@@ -1,10 +1,14 @@
 #include "reportrunner.h"
 
 #include "datastore/datamodule.h"
+#include "reportengine/cursorsource.h"
+#include "reportengine/totalsplan.h"
 
 #include <QDir>
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <QScopeGuard>
+#include <new>
 
 namespace reports {
 
@@ -105,22 +109,86 @@ bool ReportRunner::load(reportengine::Report &report, const QString &file, Resul
     return true;
 }
 
+bool ReportRunner::hasDetailsOf(const dataset::Dataset *main) const
+{
+    return std::any_of(sources_.cbegin(), sources_.cend(), [main](const auto &s) {
+        return s->dataset() && s->dataset() != main && s->dataset()->masterSource() == main;
+    });
+}
+
+// The main data streamed from the database when the template allows it:
+// every row once, in the order the groups need, or only the sums of each
+// group when the template prints nothing else of the rows.
+std::unique_ptr<reportengine::CursorSource> ReportRunner::stream(const reportengine::Report &report) const
+{
+    DatasetSource *main = source(main1);
+    dataset::Dataset *ds = main->dataset();
+    if (!streaming_ || main->range() != Range::AllRows || !ds || !dataset::RowCursor::canRead(*ds) || hasDetailsOf(ds))
+        return nullptr;
+    const std::optional<QStringList> groups = reportengine::TotalsPlan::groupFields(report.reportTemplate(), main1);
+    if (!groups || !dataset::RowCursor::areColumns(*ds, *groups))
+        return nullptr;
+    auto stream = std::make_unique<reportengine::CursorSource>(*ds);
+    dataset::RowCursor &cursor = stream->cursor();
+    // An order that names every group field already brings each group's
+    // rows together, coarser fields (the year before the month) first.
+    const QStringList ordered = cursor.orderFields();
+    if (!std::all_of(groups->cbegin(), groups->cend(),
+                     [&](const QString &g) { return ordered.contains(g, Qt::CaseInsensitive); }))
+        cursor.setLeadingOrder(*groups);
+    if (const auto totals = reportengine::TotalsPlan::of(report.reportTemplate(), main1))
+        if (dataset::RowCursor::areColumns(*ds, totals->keys) && dataset::RowCursor::areColumns(*ds, totals->sums))
+            cursor.setTotals(totals->keys, totals->sums);
+    return stream;
+}
+
 void ReportRunner::run(reportengine::Report &report, Result &result,
                        const reportengine::Report::Progress &progress) const
 {
     bindSources(report);
     for (const auto &s : sources_)
         s->remember();
-    // Rows in the order the groups need, whatever order the data came in.
-    source(main1)->groupRowsBy(groupFields(report));
+    const std::unique_ptr<reportengine::CursorSource> streamed = stream(report);
+    const auto unbind = qScopeGuard([&] {
+        report.setDataSource(main1, source(main1));
+        source(main1)->groupRowsBy({});
+        for (const auto &s : sources_)
+            s->restore();
+    });
+    if (streamed) {
+        report.setDataSource(main1, streamed.get());
+        result.mainRead = streamed->cursor().hasTotals() ? MainRead::Totals : MainRead::Rows;
+    } else {
+        // A print query opened without its rows reads them now.
+        if (dataset::Dataset *ds = source(main1)->dataset(); ds && ds->isActive() && ds->isFetchDeferred())
+            ds->requery();
+        // Rows in the order the groups need, whatever order the data came in.
+        source(main1)->groupRowsBy(groupFields(report));
+    }
     report.prepareAfter(result.pages, progress);
-    source(main1)->groupRowsBy({});
-    for (const auto &s : sources_)
-        s->restore();
     result.warnings << report.warnings();
 }
 
 ReportRunner::Result ReportRunner::prepare(int number, const reportengine::Report::Progress &progress)
+{
+    try {
+        return prepareReport(number, progress);
+    } catch (const std::bad_alloc &) {
+        finish(number);
+        Result result;
+        result.outcome = Outcome::OutOfMemory;
+        result.message = outOfMemoryMessage();
+        return result;
+    }
+}
+
+QString ReportRunner::outOfMemoryMessage()
+{
+    return QStringLiteral("Na přípravu sestavy nestačí paměť počítače. Zužte výběr (např. na kratší období) "
+                          "a tiskněte znovu.");
+}
+
+ReportRunner::Result ReportRunner::prepareReport(int number, const reportengine::Report::Progress &progress)
 {
     Result result;
     if (number <= 0 || number > ReportCatalogue::Highest) {

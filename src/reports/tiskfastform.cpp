@@ -32,6 +32,7 @@ void TiskFastForm::runReport(int number)
         break;
     case ReportRunner::Outcome::MissingTemplate:
     case ReportRunner::Outcome::BrokenTemplate:
+    case ReportRunner::Outcome::OutOfMemory:
         widgets::Messages::current().error(result.message);
         break;
     case ReportRunner::Outcome::NoReport:

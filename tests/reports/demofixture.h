@@ -16,13 +16,18 @@
 
 namespace reports_testing {
 
-// The demo database on SQLite with the data module open on it, as the main
-// window has it after the administrator's login.
+// The demo database (on SQLite unless a test says otherwise) with the data
+// module open on it, as the main window has it after the administrator's
+// login.
 class DemoTest : public ::testing::Test {
 protected:
+    virtual dataset::Engine engine() const { return dataset::Engine::SQLite; }
+
     void SetUp() override
     {
-        db_ = std::make_unique<testing_support::TestDatabase>(dataset::Engine::SQLite);
+        db_ = std::make_unique<testing_support::TestDatabase>(engine());
+        if (!db_->available())
+            GTEST_SKIP() << db_->skipReason().toStdString();
         {
             auto connection = db_->connect();
             datastore::Schema(*connection).create();

@@ -1,6 +1,7 @@
 #include "yeartransfer.h"
 
 #include "dataset/datalink.h"
+#include "dataset/datetime.h"
 #include "dataset/error.h"
 #include "dataset/transaction.h"
 
@@ -35,6 +36,30 @@ QStringList generatedOf(const dataset::Connection &connection, const QString &ta
     while (q.next())
         names << q.value(0).toString().toLower();
     return names;
+}
+
+// The types of the given columns of the current table, as its driver reports them.
+QList<QMetaType> columnTypes(const dataset::Connection &connection, const QString &table, const QStringList &columns)
+{
+    QSqlQuery q = connection.exec(QStringLiteral("SELECT * FROM %1 WHERE 1 = 0").arg(quoted(connection, table)));
+    const QSqlRecord record = q.record();
+    QList<QMetaType> types;
+    for (const QString &column : columns)
+        types << record.field(record.indexOf(column)).metaType();
+    return types;
+}
+
+// A value of the previous season's engine in the form the current column
+// takes: SQLite hands Booleans over as numbers and date-times as text.
+QVariant converted(const QVariant &value, QMetaType type)
+{
+    if (value.isNull())
+        return value;
+    if (type.id() == QMetaType::Bool)
+        return value.toBool();
+    if ((type.id() == QMetaType::QDateTime || type.id() == QMetaType::QDate) && value.typeId() == QMetaType::QString)
+        return dataset::DateTime::fromStorage(value.toString()).value_or(QDateTime());
+    return value;
 }
 
 } // namespace
@@ -128,6 +153,7 @@ void YearTransfer::refill(const QString &table, const QStringList &columns, cons
     QSqlQuery rows = previous_->exec(
         QStringLiteral("SELECT %1 FROM %2").arg(selected.join(QStringLiteral(", ")), quoted(*previous_, table)));
     const QString insert = current.dialect().insert(table, columns);
+    const QList<QMetaType> types = columnTypes(current, table, columns);
     const int userColumn = int(columns.indexOf(QStringLiteral("userr")));
 
     dataset::Transaction transaction(current);
@@ -137,7 +163,7 @@ void YearTransfer::refill(const QString &table, const QStringList &columns, cons
             continue;
         QVariantList values;
         for (int i = 0; i < columns.size(); ++i)
-            values << current.dialect().toParam(rows.value(i));
+            values << current.dialect().toParam(converted(rows.value(i), types.at(i)));
         current.exec(insert, values);
     }
     transaction.commit();

@@ -41,8 +41,20 @@ def text_width(text, size):
 # column: (field, heading, width, kind) kind: t text, n number(1 dec), i integer,
 # d date, h time, b yes/no, w wide text that wraps, p phone number (one line);
 # largest: the widest figure a number column prints
-def c(field, heading, width, kind='t', source=D1, largest=None):
-    return dict(field=field, heading=heading, width=width, kind=kind, source=source, largest=largest)
+def c(field, heading, width, kind='t', source=D1, largest=None, expr=None, name=None):
+    """expr: what the cell shows (and a sum adds up) in place of the field; name: the cell's name then."""
+    return dict(field=field, heading=heading, width=width, kind=kind, source=source, largest=largest, expr=expr,
+                name=name or field)
+
+
+def cell_text(col, source=D1):
+    if col['expr']:
+        return f'[{col["expr"]}]'
+    return f'[{col["source"] if source == D1 else source}."{col["field"]}"]'
+
+
+def summed(col):
+    return col['expr'] or f'<frxDBDataset1."{col["field"]}">'
 
 DIST = [c('km', 'Posyp km', 44, 'n', largest=KM), c('PoPl', 'Pos+Pluž km', 44, 'n', largest=KM),
         c('PluzeniKM', 'Plužení km', 44, 'n', largest=KM), c('Prejezd', 'Přejezd km', 44, 'n', largest=KM),
@@ -50,7 +62,7 @@ DIST = [c('km', 'Posyp km', 44, 'n', largest=KM), c('PoPl', 'Pos+Pluž km', 44, 
 MATS = [c('Sul', 'Sůl t', 40, 'n', largest=TONNES), c('Solanka', 'Solanka l', 40, 'n', largest=LITRES),
         c('Struska', 'Struska t', 40, 'n', largest=TONNES), c('Skvara', 'Škvára t', 40, 'n', largest=TONNES),
         c('Drt', 'Drť t', 40, 'n', largest=TONNES), c('Pisek', 'Písek t', 40, 'n', largest=TONNES),
-        c('CaCl2', 'CaCl2 t', 40, 'n', largest=TONNES)]
+        c('CaCl2', 'CaCl2 l', 40, 'n', largest=LITRES)]
 WORK = [c('Datum', 'Datum', 62, 'd'), c('DSP', 'DS', 26), c('SPZ', 'Vůz', 34), c('Okruh', 'Okruh', 58),
         c('cSilnice', 'Sil.', 30), c('Trida', 'Třída', 46)] + DIST + MATS
 WORK_SUMS = [x['field'] for x in DIST + MATS]
@@ -116,9 +128,15 @@ VEH = [c('SPZ', 'Vůz', 40), c('SPZZ', 'SPZ', 80), c('Typ_Vozidla', 'Typ vozidla
 STAFF = [c('OSCISLO', 'Os. číslo', 60), c('Jmeno', 'Jméno', 150), c('DS', 'DS', 30), c('Telefon', 'Telefon', 100, 'p'),
          c('Disp', 'Dispečer', 56, 'b'), c('SUS', 'SÚS', 36, 'b'), c('Vlastnik', 'Vlastník', 120),
          c('Poznamka', 'Poznámka', 250, 'w')]
+# Brine and calcium chloride are loaded in litres, the solid materials in tonnes.
+LIQUID = '(<frxDBDataset1."Mat"> = 2) or (<frxDBDataset1."Mat"> = 7)'
 NAKL = [c('Datum', 'Datum', 66, 'd'), c('Cas', 'Čas', 40, 'h'), c('SPZ', 'Vůz', 36), c('SPZZ', 'SPZ', 70),
         c('Jmeno', 'Řidič', 120), c('SK', 'SK', 26), c('Sklad', 'Místo nakládky', 100), c('Material', 'Materiál', 80),
-        c('Mnozstvi', 'Množství t / l', 60, 'n', largest=TONNES), c('ODB', 'Odb.', 30), c('Odber', 'Odběratel', 110),
+        c('Mnozstvi', 'Množství t', 60, 'n', largest=TONNES, name='MnozstviT',
+          expr=f'IIF({LIQUID}, \'\', <frxDBDataset1."Mnozstvi">)'),
+        c('Mnozstvi', 'Množství l', 60, 'n', largest=LITRES, name='MnozstviL',
+          expr=f'IIF({LIQUID}, <frxDBDataset1."Mnozstvi">, \'\')'),
+        c('ODB', 'Odb.', 30), c('Odber', 'Odběratel', 110),
         c('Poznamka', 'Poznámka', 150, 'w')]
 
 REPORTS = [
@@ -352,11 +370,10 @@ def table(w, columns, source=D1, band_name='MasterData1', size=8, header_text=No
         headings.append(w.memo(part + 'Caption', 0, 0, w.width, 20, header_text, size=10, bold=True))
         top = 22
     for col, left in zip(columns, lefts):
-        headings.append(w.memo(f'{part}Heading{title_case(col["field"])}', left, top, col['width'], 30,
+        headings.append(w.memo(f'{part}Heading{title_case(col["name"])}', left, top, col['width'], 30,
                                col['heading'], size=size, bold=True, align='haCenter', frame=True, fill=GREY))
     w.band('TfrxHeader', top + 30, headings, Name=f'{part}Header1', ReprintOnNewPage='True')
-    cells = [w.memo(part + title_case(col['field']), left, 0, col['width'], 16,
-                    f'[{col["source"] if source == D1 else source}."{col["field"]}"]', size=size,
+    cells = [w.memo(part + title_case(col['name']), left, 0, col['width'], 16, cell_text(col, source), size=size,
                     align=align_of(col['kind']), frame=True, fmt=fmt_of(col['kind']), stretch='smMaxHeight',
                     wrap=col['kind'] != 'p')
              for col, left in zip(columns, lefts)]
@@ -374,8 +391,8 @@ def totals(w, columns, lefts, sums, label, band_name, element, size=8, bold=True
     objects.append(w.memo(part + 'Label', lefts[0], 0, label_right - lefts[0], 18, label, size=size, bold=bold))
     for col, left in zip(columns, lefts):
         if col['field'] in sums:
-            objects.append(w.memo(f'Sum{title_case(col["field"])}{part}', left, 0, col['width'], 18,
-                                  f'[SUM(<frxDBDataset1."{col["field"]}">,{band_name})]', size=size,
+            objects.append(w.memo(f'Sum{title_case(col["name"])}{part}', left, 0, col['width'], 18,
+                                  f'[SUM({summed(col)},{band_name})]', size=size,
                                   align='haRight', frame=True, fill=GREY if bold else None, fmt=NUMBER))
     w.band(element, 18, objects)
 

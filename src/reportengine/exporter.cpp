@@ -8,6 +8,7 @@
 #include "xlsxexport.h"
 
 #include <QDesktopServices>
+#include <QDir>
 #include <QUrl>
 
 namespace reportengine {
@@ -17,7 +18,7 @@ namespace {
 Exporter::Opener &opener()
 {
     static Exporter::Opener instance = [](const QString &path) {
-        QDesktopServices::openUrl(QUrl::fromLocalFile(path));
+        return QDesktopServices::openUrl(QUrl::fromLocalFile(path));
     };
     return instance;
 }
@@ -45,10 +46,16 @@ void Exporter::setOpener(Opener newOpener)
     opener() = std::move(newOpener);
 }
 
-void Exporter::open(const QString &path)
+bool Exporter::open(const QString &path)
 {
-    if (opener())
-        opener()(path);
+    return !opener() || opener()(path);
+}
+
+QString Exporter::cannotOpen(const QString &path)
+{
+    return QStringLiteral("Sestava byla uložena do souboru „%1“, ale v systému není program, který by jej otevřel. "
+                          "Otevřete jej ručně.")
+        .arg(QDir::toNativeSeparators(path));
 }
 
 } // namespace reportengine

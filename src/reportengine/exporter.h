@@ -21,10 +21,14 @@ public:
     static QStringList write(ExportFormat format, const PreparedReport &report, const QString &path,
                              const Progress &progress = {});
 
-    // Opens an exported PDF; by default with the desktop's associated program.
-    using Opener = std::function<void(const QString &path)>;
+    // Opens an exported PDF; by default with the desktop's associated
+    // program. The opener answers false when nothing could open the file.
+    using Opener = std::function<bool(const QString &path)>;
     static void setOpener(Opener opener);
-    static void open(const QString &path);
+    // False when the file was written but no program opened it.
+    static bool open(const QString &path);
+    // The Czech message for that case, naming the file.
+    static QString cannotOpen(const QString &path);
 };
 
 } // namespace reportengine

@@ -161,8 +161,8 @@ bool PreviewWindow::exportTo(ExportFormat format)
         return false;
     }
     progress.reset();
-    if (format == ExportFormat::Pdf)
-        Exporter::open(path);
+    if (format == ExportFormat::Pdf && !Exporter::open(path))
+        QMessageBox::information(this, windowTitle(), Exporter::cannotOpen(path));
     return true;
 }
 

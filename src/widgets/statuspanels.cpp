@@ -20,7 +20,9 @@ int StatusPanels::addPanel(int width, const QString &text)
         label->setFixedWidth(width);
     else
         label->setMinimumWidth(120);
-    addPermanentWidget(label, width > 0 ? 0 : 1);
+    // From the left edge, in the order added, as people read them; only the
+    // clock sits at the right.
+    addWidget(label, width > 0 ? 0 : 1);
     panels_ << label;
     return int(panels_.size()) - 1;
 }

@@ -10,8 +10,10 @@ namespace widgets {
 class ClockLabel;
 
 // A status bar of text panels, optionally ending with the clock. The panels
-// sit side by side in the order added; a stretching panel takes the free
-// width, so a first one that stretches starts at the left edge.
+// sit side by side from the left edge in the order added; a stretching panel
+// takes the free width, the clock stays at the right. Hints are written into
+// a panel, never shown as the bar's temporary message (which would hide the
+// panels).
 class StatusPanels : public QStatusBar {
     Q_OBJECT
 public:

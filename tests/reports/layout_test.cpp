@@ -197,8 +197,58 @@ TEST_P(FigureCells, SeasonSizedTotalsStayInsideTheirCells)
 }
 
 INSTANTIATE_TEST_SUITE_P(SeasonTotals, FigureCells,
-                         ::testing::Values(19, 20, 23, 24, 25, 26, 31, 32, 33, 34, 35, 36, 74, 75, 86),
+                         ::testing::Values(19, 20, 23, 24, 25, 26, 31, 32, 33, 34, 35, 36, 74, 75, 80, 86),
                          [](const auto &info) { return "Report" + std::to_string(info.param); });
+
+// The left and right edge of a template's object, in points.
+std::pair<double, double> cellOf(const reportengine::ReportTemplate &t, const QString &name)
+{
+    for (const reportengine::PageDef &page : t.pages)
+        for (const reportengine::BandDef &band : page.bands)
+            for (const reportengine::ObjectDef &o : band.objects)
+                if (o.name == name) {
+                    const double left = page.leftMargin * reportengine::PixelsPerMm;
+                    return {(left + o.rect.left()) * 0.75, (left + o.rect.right()) * 0.75};
+                }
+    return {};
+}
+
+// The loading lists keep litres of brine and tonnes of salt apart: each
+// amount under the heading of its unit, and a sum per unit.
+TEST_F(SeasonTotals, LoadingListsPutEachAmountUnderItsUnit)
+{
+    const QString brine = column(QStringLiteral("SELECT Mnozstvi FROM Nakladka WHERE Mat = 2")).value(0);
+    const QString salt = column(QStringLiteral("SELECT Mnozstvi FROM Nakladka WHERE Mat = 1")).value(0);
+    ASSERT_FALSE(brine.isEmpty());
+    ASSERT_FALSE(salt.isEmpty());
+    const auto shown = [](const QString &stored) { return QString::number(stored.toDouble(), 'f', 1).replace(u'.', u','); };
+    int brines = 0, salts = 0; // the shift's list (17) may hold only one of them
+    for (const int number : {17, 80}) {
+        SCOPED_TRACE(number);
+        const QString file = ReportCatalogue::find(number)->templateFile;
+        const reportengine::ReportTemplate t = loadTemplate(file);
+        const auto tonnes = cellOf(t, QStringLiteral("memoMnozstviT"));
+        const auto litres = cellOf(t, QStringLiteral("memoMnozstviL"));
+        ASSERT_LT(tonnes.second, litres.first + 0.5) << "two columns side by side";
+        const QString pdf = print(number);
+        const QString text = pdfPages(pdf).join(QChar(u'\n'));
+        EXPECT_TRUE(text.contains(QStringLiteral("Množství t")) && text.contains(QStringLiteral("Množství l")));
+        for (const Word &w : words(pdf)) {
+            const auto inside = [&w](const std::pair<double, double> &cell) {
+                return w.xMin >= cell.first - 0.5 && w.xMax <= cell.second + 0.5;
+            };
+            if (w.text == shown(brine)) {
+                ++brines;
+                EXPECT_TRUE(inside(litres)) << "brine at " << w.xMin << " on page " << w.page;
+            } else if (w.text == shown(salt)) {
+                ++salts;
+                EXPECT_TRUE(inside(tonnes)) << "salt at " << w.xMin << " on page " << w.page;
+            }
+        }
+    }
+    EXPECT_GT(brines, 0);
+    EXPECT_GT(salts, 0);
+}
 
 // A "celkem" report lists the sums of its groups and the grand total, not
 // the rows: as many lines of figures as groups, and a unit in every amount
@@ -212,7 +262,7 @@ TEST_F(SeasonTotals, TotalsReportsPrintOneLinePerGroupAndTheGrandTotal)
                                               QRegularExpression::MultilineOption);
     EXPECT_EQ(text.count(monthLine), months) << text.toStdString();
     EXPECT_EQ(text.count(QRegularExpression(QStringLiteral(R"(^[ \t]*Celkem[ \t]+\d)"), QRegularExpression::MultilineOption)), 1);
-    for (const QString &heading : {QStringLiteral("Solanka l"), QStringLiteral("CaCl2 t"), QStringLiteral("Sůl t")})
+    for (const QString &heading : {QStringLiteral("Solanka l"), QStringLiteral("CaCl2 l"), QStringLiteral("Sůl t")})
         EXPECT_TRUE(text.contains(heading)) << heading.toStdString();
     const QString loading = pdfPages(print(33)).join(QChar(u'\n'));
     EXPECT_FALSE(loading.contains(QStringLiteral("Množství"))) << "brine and salt never share a column";

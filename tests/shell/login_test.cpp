@@ -6,6 +6,7 @@
 #include "datastore/session.h"
 
 #include <QLabel>
+#include <QStatusBar>
 
 namespace shell_testing {
 namespace {
@@ -140,6 +141,17 @@ TEST_F(ShellTest, OffersTheNameOfTheLastLoginUnderTheSamePcUser)
     EXPECT_EQ(shown.filter(u"PC:"_s).size(), 1) << shown.join(u" | "_s).toStdString();
     EXPECT_EQ(w.stateText(), u"Spojeno"_s);
     EXPECT_EQ(w.statusPanelText(3), u" "_s + env.executablePath);
+    // The status bar's panels start at its left edge, the hint panel first.
+    auto *bar = w.findChild<QStatusBar *>();
+    ASSERT_NE(bar, nullptr);
+    QList<int> lefts;
+    for (const QString &text : {u"Nápověda"_s, w.statusPanelText(3)})
+        for (const QLabel *label : bar->findChildren<QLabel *>())
+            if (label->text() == text)
+                lefts << label->geometry().left();
+    ASSERT_EQ(lefts.size(), 2);
+    EXPECT_LT(lefts[0], 20) << "hint panel at the left, bar width " << bar->width();
+    EXPECT_LT(lefts[0], lefts[1]);
 
     // A PC user name with an apostrophe is a literal of the filter too.
     login.reset();

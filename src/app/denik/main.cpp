@@ -7,6 +7,7 @@
 #include "dataset/failuretext.h"
 #include "dataset/runtimefolder.h"
 #include "widgets/czechtranslation.h"
+#include "widgets/focusframes.h"
 #include "widgets/guard.h"
 
 #include <QApplication>
@@ -55,6 +56,7 @@ int main(int argc, char **argv)
         dataset::RuntimeFolder::ensure();
         app = std::make_unique<QApplication>(argc, argv);
         widgets::CzechTranslation::install(*app);
+        widgets::FocusFrames::install(*app);
         QApplication::setApplicationName(QStringLiteral("Ledan-2007/2008"));
         // The season joins the shown name once the data names it (main window).
         QApplication::setApplicationDisplayName(QStringLiteral("Deník zimní údržby"));

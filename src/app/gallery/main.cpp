@@ -1,6 +1,7 @@
 #include "gallerywindow.h"
 
 #include "widgets/czechtranslation.h"
+#include "widgets/focusframes.h"
 #include "widgets/guard.h"
 
 #include <QApplication>
@@ -13,6 +14,7 @@ int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
     widgets::CzechTranslation::install(app);
+    widgets::FocusFrames::install(app);
     QApplication::setApplicationName(QStringLiteral("Deník zimní údržby"));
     QCommandLineParser parser;
     parser.addHelpOption();

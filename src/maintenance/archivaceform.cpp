@@ -49,8 +49,9 @@ ArchivaceForm::ArchivaceForm(datastore::SQLDM1 &dm, QWidget *parent)
     layout->addWidget(progressArea());
     archiveEdit_->setObjectName(QStringLiteral("archiveEdit"));
     restoreEdit_->setObjectName(QStringLiteral("restoreEdit"));
-    // The engines whose backups this program restores itself.
-    restorePanel->setEnabled(dm.connection().engine() != dataset::Engine::SqlServer);
+    // The administrator restores, on the engines whose backups this program restores itself.
+    restorePanel->setEnabled(dm.connection().engine() != dataset::Engine::SqlServer
+                             && dm.session().LoginKod == QLatin1String("1"));
     connect(archiveEllipsis, &QToolButton::clicked, this, [this] { chooseArchiveFile(); });
     connect(restoreEllipsis, &QToolButton::clicked, this, [this] { chooseRestoreFile(); });
     connect(archive, &QPushButton::clicked, this, [this] { ArchivaceClick(); });

@@ -27,7 +27,7 @@ MazaniForm::MazaniForm(datastore::SQLDM1 &dm, QWidget *parent)
             palette.setColor(QPalette::ButtonText, Qt::red);
             button->setPalette(palette);
         }
-        if (group.caption == QLatin1String("Log uživatelů")) {
+        if (group.caption == QStringLiteral("Log uživatelů")) {
             auto *people = new QPushButton(QStringLiteral("Lidi DBF"), this);
             people->setObjectName(QStringLiteral("Lidi DBF"));
             people->setEnabled(false);

@@ -8,19 +8,12 @@
 
 namespace testing_support {
 
-// Writes a data-link file as the OLE DB tools write them (UTF-16LE with BOM).
+// Writes a data-link file in UTF-8, which the reader takes as well as UTF-16.
 inline void writeDataLink(const QString &path, const QString &initString)
 {
     QFile file(path);
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    const QString text = QStringLiteral("[oledb]\r\n; Everything after this line is an OLE DB initstring\r\n")
-                         + initString + QStringLiteral("\r\n");
-    QByteArray bytes("\xff\xfe", 2);
-    for (QChar c : text) {
-        bytes.append(char(c.unicode() & 0xff));
-        bytes.append(char(c.unicode() >> 8));
-    }
-    file.write(bytes);
+    file.write((QStringLiteral("[oledb]\n") + initString + QStringLiteral("\n")).toUtf8());
 }
 
 // The rules fixture with a folder for backup files and data-link files.

@@ -114,6 +114,14 @@ TEST_P(TransferTest, ATableMissingInThePreviousSeasonStaysAsItWas)
     EXPECT_EQ(rows(QStringLiteral("SELECT ODB FROM Odber")), QStringList{"C1"});
     // The tables before the failing one stay copied.
     EXPECT_EQ(rows(QStringLiteral("SELECT OS FROM OS")), QStringList{"11"});
+
+    // A row the current table refuses half way: the table keeps its rows.
+    insertVehicle(QStringLiteral("CUR"));
+    previous->exec(QStringLiteral("DROP INDEX Ciselnik_SPZ"));
+    for (int i = 0; i < 2; ++i)
+        insertPrevious(QStringLiteral("Ciselnik"), {QStringLiteral("SPZ")}, {QStringLiteral("DVA")});
+    EXPECT_THROW(transfer().copyTables({QStringLiteral("Ciselnik")}), dataset::Error);
+    EXPECT_EQ(vehicles(), QStringList{"CUR"});
 }
 
 TEST_P(TransferTest, UsersCopyKeepsTheCurrentAdminAndReplacesTheRest)

@@ -9,6 +9,7 @@
 #include "maintenance/yeartransfer.h"
 
 #include <QCheckBox>
+#include <functional>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -82,27 +83,28 @@ TEST_F(WindowsTest, CommandsAdmitTheirLevels)
             QApplication::processEvents();
         };
 
-        trigger(u"Import dat z minulého roku"_s);
-        if (level == 1) {
-            ASSERT_NE(opened<maintenance::PrevodRokForm>(main), nullptr);
-            closeWindow();
-        } else {
-            EXPECT_EQ(script.shown, QStringList{refusedTransfer});
-            EXPECT_EQ(main.openWindow(), nullptr);
-        }
-        trigger(u"Mazání datových souborů."_s);
-        if (level == 1) {
-            ASSERT_NE(opened<maintenance::MazaniForm>(main), nullptr);
-            closeWindow();
-        } else {
-            EXPECT_EQ(script.shown, QStringList{refusedTransfer});
-        }
-        trigger(u"Servis dat - admin"_s);
-        if (level <= 2) {
-            ASSERT_NE(opened<maintenance::SevisForm>(main), nullptr);
-            closeWindow();
-        } else {
-            EXPECT_EQ(script.shown, QStringList{HlavniForm::UsersRefused});
+        const struct {
+            QString caption;
+            int highestLevel;
+            QString refusal;
+            std::function<bool(QWidget *)> isItsWindow;
+        } commands[] = {
+            {u"Import dat z minulého roku"_s, 1, refusedTransfer,
+             [](QWidget *w) { return qobject_cast<maintenance::PrevodRokForm *>(w) != nullptr; }},
+            {u"Mazání datových souborů."_s, 1, refusedTransfer,
+             [](QWidget *w) { return qobject_cast<maintenance::MazaniForm *>(w) != nullptr; }},
+            {u"Servis dat - admin"_s, 2, HlavniForm::UsersRefused,
+             [](QWidget *w) { return qobject_cast<maintenance::SevisForm *>(w) != nullptr; }},
+        };
+        for (const auto &command : commands) {
+            trigger(command.caption);
+            if (level <= command.highestLevel) {
+                EXPECT_TRUE(command.isItsWindow(main.openWindow())) << command.caption.toStdString();
+                closeWindow();
+            } else {
+                EXPECT_EQ(script.shown, QStringList{command.refusal});
+                EXPECT_EQ(main.openWindow(), nullptr);
+            }
         }
         trigger(u"&Archivace a obnova"_s);
         auto *archive = opened<maintenance::ArchivaceForm>(main);

@@ -122,6 +122,11 @@ TEST_P(BackupTest, WhileAnotherWorkstationWritesHoldsTheCommittedRowsAndPassesTh
     // The committed rows of the moment the backup began, nothing uncommitted.
     EXPECT_TRUE(held.contains(QStringLiteral("A1")) && held.contains(QStringLiteral("A2"))) << held.join(',').toStdString();
     EXPECT_FALSE(held.contains(QStringLiteral("U1")));
+    // SQLite copies one snapshot: what was committed during the copy is not in it.
+    if (GetParam() == Engine::SQLite) {
+        EXPECT_FALSE(held.contains(QStringLiteral("C1")));
+    }
+    EXPECT_TRUE(vehicles().contains(QStringLiteral("C1")));
     // The other workstation committed while the copy was under way.
     EXPECT_GE(progress.calls, GetParam() == Engine::SQLite ? 2 : 1);
 }

@@ -409,6 +409,21 @@ class EngineBench:
             self.figures.add("work_post_trips", size, trips[0])
             self.figures.add("trip_post_trips", size, trips[1])
 
+    def diary(self, size):
+        outcome = measured([str(BIN / "diary_bench"), "--udl", str(self.udls[size]), "--runs", "5"],
+                           timeout=self.args.timeout)
+        if outcome.failed:
+            for figure in ("diary_open", "diary_move"):
+                self.figures.fail(figure, size, outcome.failure())
+            return
+        values = keyed(outcome.stdout)
+        for name in ("open", "move"):
+            times = [float(t) for t in values[f"{name}_ms"].split()]
+            # The first opening warms the statement caches and the fonts up.
+            for t in times[1:] or times:
+                self.figures.add(f"diary_{name}", size, t)
+        self.figures.add("diary_trips", size, int(values["shift_trips"]))
+
     def report(self, size, figure, where):
         if self.figures.failed(figure, size):
             return
@@ -434,6 +449,8 @@ class EngineBench:
             for size in (SIZES if run % 2 == 0 else reversed(list(SIZES))):
                 log(f"[{self.engine}] běh {run + 1}/{self.args.runs}, {size}: datový modul")
                 self.datamodule(size)
+                log(f"[{self.engine}] běh {run + 1}/{self.args.runs}, {size}: okno deníku")
+                self.diary(size)
                 log(f"[{self.engine}] běh {run + 1}/{self.args.runs}, {size}: sestava 19")
                 self.report(size, "report_all", "")
                 self.report(size, "report_filtered", REPORT_FILTER)
@@ -498,6 +515,11 @@ def table(bench):
         (f"report 19 with the filter {REPORT_FILTER}",
          cell(fig, "report_filtered", "10k", seconds_text, "report_filtered_mem"),
          cell(fig, "report_filtered", "1m", seconds_text, "report_filtered_mem"), ratio(fig, "report_filtered"), "—"),
+        ("diary window opened (last shift, trips tab painted)", cell(fig, "diary_open", "10k", ms_text),
+         cell(fig, "diary_open", "1m", ms_text), ratio(fig, "diary_open"), "—"),
+        (f"diary moved to another shift and back (trips of the shift: {fig.median('diary_trips', '10k') or 0:.0f}"
+         f" / {fig.median('diary_trips', '1m') or 0:.0f})", cell(fig, "diary_move", "10k", ms_text),
+         cell(fig, "diary_move", "1m", ms_text), ratio(fig, "diary_move"), "—"),
         ("statements (/ server round trips) per work-row post", statements_text(fig, "work_post", "10k"),
          statements_text(fig, "work_post", "1m"), "", ""),
         ("statements (/ server round trips) per trip post", statements_text(fig, "trip_post", "10k"),

@@ -171,6 +171,7 @@ Connection::Connection(const ConnectionInfo &info) : info_(info), name_(nextConn
 
 Connection::~Connection()
 {
+    prepared_.clear();
     watchdog_.reset();
     {
         QSqlDatabase db = QSqlDatabase::database(name_, false);
@@ -248,6 +249,7 @@ void Connection::watchServer()
 
 void Connection::close()
 {
+    prepared_.clear();
     watchdog_.reset();
     QSqlDatabase db = database();
     db.close();
@@ -267,14 +269,49 @@ bool Connection::tryExec(QSqlQuery &query, const SqlText &statement) const
     // every statement (CREATE DATABASE, DDL), and nothing needs binding.
     if (statement.params.isEmpty()) {
         done = query.exec(statement.sql);
-    } else if (query.prepare(statement.sql)) {
-        for (const QVariant &value : statement.params)
-            query.addBindValue(value);
+    } else if (prepare(query, statement.sql)) {
+        for (int i = 0; i < statement.params.size(); ++i)
+            query.bindValue(i, statement.params.at(i));
         done = query.exec();
     }
     if (watch.finish())
         throwNotAnswering(statement);
     return done;
+}
+
+// A kept query may run again unless a caller still reads its rows: one
+// that is inactive, writes, or has been read to the end.
+bool Connection::isFree(const QSqlQuery &query)
+{
+    return !query.isActive() || !query.isSelect() || query.at() == QSql::AfterLastRow;
+}
+
+bool Connection::prepare(QSqlQuery &query, const QString &sql) const
+{
+    if (info_.engine == Engine::PostgreSQL) {
+        const auto kept = prepared_.constFind(sql);
+        if (kept != prepared_.cend() && isFree(*kept)) {
+            // The caller's query becomes a second handle of the kept one:
+            // the one place where sharing a query is the point.
+QT_WARNING_PUSH
+QT_WARNING_DISABLE_DEPRECATED
+            query = *kept;
+QT_WARNING_POP
+            return true;
+        }
+    }
+    ++prepareCount_;
+    if (!query.prepare(sql))
+        return false;
+    if (info_.engine == Engine::PostgreSQL) {
+        // A bounded set: a statement text built from a filter the user typed
+        // is seldom repeated.
+        constexpr int Kept = 200;
+        if (prepared_.size() >= Kept && !prepared_.contains(sql))
+            prepared_.clear();
+        prepared_.insert(sql, query);
+    }
+    return true;
 }
 
 void Connection::throwNotAnswering(const SqlText &statement) const

@@ -6,6 +6,7 @@
 
 #include <QSqlDatabase>
 #include <QSqlQuery>
+#include <QHash>
 #include <QString>
 #include <functional>
 #include <memory>
@@ -58,8 +59,18 @@ public:
     // included (what a benchmark reports per operation).
     quint64 statementCount() const { return statementCount_; }
     void setTransactionDepth(int depth) { transactionDepth_ = depth; }
+    // How many statements with values were prepared on the server: on
+    // PostgreSQL a statement is prepared once and kept for the life of the
+    // connection, so a repeated one costs a single round trip.
+    quint64 prepareCount() const { return prepareCount_; }
 
 private:
+    // A prepared statement of this SQL text ready to run again, or a new one
+    // (kept for the next time). Throws nothing; a failed preparation leaves
+    // its error in the query.
+    bool prepare(QSqlQuery &query, const QString &sql) const;
+    static bool isFree(const QSqlQuery &query);
+
     void configureOpened();
     void watchServer();
     [[noreturn]] void throwNotAnswering(const SqlText &statement) const;
@@ -70,6 +81,11 @@ private:
     QString name_;
     int transactionDepth_ = 0;
     mutable quint64 statementCount_ = 0;
+    mutable quint64 prepareCount_ = 0;
+    // PostgreSQL only: there a query holds its whole result on the client, so
+    // a kept statement pins nothing on the server (SQLite's would keep a read
+    // transaction open).
+    mutable QHash<QString, QSqlQuery> prepared_;
     std::unique_ptr<StatementWatchdog> watchdog_;
 };
 

@@ -93,10 +93,10 @@ void Transaction::lockRow(Connection &connection, const QString &table, const QS
     case Engine::SQLite:
         return;
     case Engine::PostgreSQL:
-        connection.exec(QStringLiteral("SELECT %1 FROM %2 WHERE %1 = ? FOR NO KEY UPDATE").arg(k, t), {key});
+        connection.exec(QStringLiteral("SELECT %1 FROM %2 WHERE %1 = ? FOR NO KEY UPDATE").arg(k, t), {key}).finish();
         return;
     case Engine::SqlServer:
-        connection.exec(QStringLiteral("SELECT %1 FROM %2 WITH (UPDLOCK, ROWLOCK) WHERE %1 = ?").arg(k, t), {key});
+        connection.exec(QStringLiteral("SELECT %1 FROM %2 WITH (UPDLOCK, ROWLOCK) WHERE %1 = ?").arg(k, t), {key}).finish();
         return;
     }
 }

@@ -130,14 +130,21 @@ void TripRules::CountWorkRowsOfTrip(Dataset &work)
             count.append(sql.quoteIdentifier(column) + u" = "_s).bind(sql.toParam(value));
     }
     count.append(u") WHERE "_s + id + u" = "_s).bind(trip);
-    db.exec(count);
-    QSqlQuery stored = db.exec(u"SELECT "_s + sql.quoteIdentifier(u"PocetV"_s) + u" FROM "_s + trips + u" WHERE "_s
-                                   + id + u" = ?"_s,
-                               {trip});
+    // The count comes back with the update where the engine can say it in
+    // one statement (SQL Server's OUTPUT would refuse a table with triggers).
+    const bool returning = db.engine() != dataset::Engine::SqlServer;
+    if (returning)
+        count.append(u" RETURNING "_s + sql.quoteIdentifier(u"PocetV"_s));
+    QSqlQuery stored = db.exec(count);
+    if (!returning)
+        stored = db.exec(u"SELECT "_s + sql.quoteIdentifier(u"PocetV"_s) + u" FROM "_s + trips + u" WHERE "_s + id
+                             + u" = ?"_s,
+                         {trip});
     if (stored.next()) {
         countedTrip_ = trip;
         countedRows_ = stored.value(0);
     }
+    stored.finish(); // read: the statement may run again for the next trip
 }
 
 void TripRules::ShowCountOnTrip()

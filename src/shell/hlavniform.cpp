@@ -1,5 +1,7 @@
 #include "hlavniform.h"
 
+#include "diary/denik2007form.h"
+#include "diary/diaryopening.h"
 #include "maintenance/archivaceform.h"
 #include "maintenance/mazaniform.h"
 #include "maintenance/prevodrokform.h"
@@ -221,6 +223,7 @@ bool HlavniForm::isBuilt(Command command)
     switch (command) {
     case Command::Users:
     case Command::LoginOverview:
+    case Command::Diary:
     case Command::PasswordChange:
     case Command::Settings:
     case Command::Organisation:
@@ -370,6 +373,7 @@ void HlavniForm::run(Command command, const QString &)
         switch (command) {
         case Command::Users: openUsers(); break;
         case Command::LoginOverview: showWindow(new UzivatelForm(*this)); break;
+        case Command::Diary: showWindow(diary::DiaryOpening::open(*dm_, *this)); break;
         case Command::PasswordChange: showWindow(new HesloZMEForm(*this)); break;
         case Command::Settings: openSettings(); break;
         case Command::Organisation: openOrganisation(false); break;

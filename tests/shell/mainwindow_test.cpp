@@ -77,12 +77,12 @@ TEST_F(ShellTest, CommandMapStateAndUsersGuardPerLevel)
         ASSERT_NE(main.menuAction(u"P1 - Výjezdy vozidel"_s), nullptr);
         EXPECT_FALSE(main.menuAction(u"P1 - Výjezdy vozidel"_s)->isVisible());
         EXPECT_FALSE(main.menuAction(u"Indexace souborů"_s)->isVisible());
-        EXPECT_FALSE(main.menuAction(u"&Deník zimní údržby - vstup"_s)->isEnabled());
+        EXPECT_TRUE(main.menuAction(u"&Deník zimní údržby - vstup"_s)->isEnabled());
         EXPECT_TRUE(main.menuAction(u"Změna hesla uživatele"_s)->isEnabled());
         EXPECT_FALSE(main.menuOfTitle(u"&Import"_s)->isEnabled());
         ASSERT_NE(main.toolButton(u"Seznam hesel - administrátor"_s), nullptr);
         EXPECT_TRUE(main.toolButton(u"Seznam hesel - administrátor"_s)->isEnabled());
-        EXPECT_FALSE(main.toolButton(u"Deník zimní údržby"_s)->isEnabled());
+        EXPECT_TRUE(main.toolButton(u"Deník zimní údržby"_s)->isEnabled());
 
         // The users window: the menu item and the tool button alike.
         for (int way = 0; way < 2; ++way) {

@@ -1,5 +1,6 @@
 #include "screenshots.h"
 
+#include "diary/denik2007form.h"
 #include "shell/dotazform.h"
 #include "shell/hlavniform.h"
 #include "shell/vstup1.h"
@@ -38,14 +39,14 @@ struct Shooter {
     QDir folder;
     bool failed = false;
 
-    void save(QWidget *window, const QString &name)
+    void save(QWidget *window, const QString &name, const QString &prefix = QStringLiteral("shell-"))
     {
         if (!window) {
             std::fprintf(stderr, "no window for %s\n", qPrintable(name));
             failed = true;
             return;
         }
-        const QString path = folder.filePath(QStringLiteral("shell-%1.png").arg(name));
+        const QString path = folder.filePath(prefix + name + QStringLiteral(".png"));
         if (!window->grab().save(path)) {
             std::fprintf(stderr, "cannot write %s\n", qPrintable(path));
             failed = true;
@@ -103,6 +104,19 @@ void scheduleScreenshots(shell::Vstup1 &login, const QString &folder)
             shooter.save(main->openWindow(), QString::fromLatin1(w.name));
             if (QWidget *open = main->openWindow())
                 open->close();
+            wait(200);
+        }
+
+        // The diary on its trips tab and on the work tab.
+        main->run(shell::Command::Diary);
+        wait(800);
+        auto *diary = qobject_cast<diary::Denik2007Form *>(main->openWindow());
+        shooter.save(diary, QStringLiteral("trips"), QStringLiteral("diary-"));
+        if (diary) {
+            diary->tabs().setCurrentIndex(diary::Denik2007Form::Work);
+            wait(500);
+            shooter.save(diary, QStringLiteral("work"), QStringLiteral("diary-"));
+            diary->close();
             wait(200);
         }
 

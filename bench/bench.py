@@ -532,6 +532,96 @@ def table(bench):
     return "\n".join(lines)
 
 
+# --- the data-maintenance figures ---------------------------------------------
+
+class MaintenanceFigures:
+    """Backup, restore and the recount of one engine, beside the engine's own tools (the floor)."""
+
+    def __init__(self, bench):
+        self.bench = bench
+        self.figures = Figures()
+
+    def program(self, size, *args):
+        return [str(BIN / "maintenance_bench"), "--udl", str(self.bench.udls[size]), *args]
+
+    def tool_backup(self, size, path):
+        if self.bench.engine == "sqlite":
+            return ["sqlite3", str(self.bench.database(size)), f".backup '{path}'"]
+        return ["pg_dump", "-h", "127.0.0.1", "-p", str(self.bench.server.port), "-U", "postgres", "-Fc",
+                "--no-owner", "-f", str(path), self.bench.database(size)]
+
+    def tool_restore(self, size, path):
+        if self.bench.engine == "sqlite":
+            return ["sqlite3", str(self.bench.database(size)), f".restore '{path}'"]
+        return ["pg_restore", "-h", "127.0.0.1", "-p", str(self.bench.server.port), "-U", "postgres", "--clean",
+                "--if-exists", "--no-owner", "--single-transaction", "-d", self.bench.database(size), str(path)]
+
+    def timed(self, figure, size, command, keys=()):
+        outcome = measured(command, timeout=self.bench.args.timeout)
+        if outcome.failed:
+            self.figures.fail(figure, size, outcome.failure())
+            return
+        self.figures.add(figure, size, outcome.seconds)
+        self.figures.add(figure + "_mem", size, outcome.peak_kb)
+        values = keyed(outcome.stdout)
+        for key in keys:
+            if key in values:
+                self.figures.add(key, size, float(values[key]) / 1000.0)
+
+    def measure(self, size):
+        work = self.bench.work
+        ours, theirs = work / f"backup-{size}.bak", work / f"tool-{size}.bak"
+        self.timed("backup", size, self.program(size, "--do", "backup", "--file", str(ours)))
+        self.timed("backup_floor", size, self.tool_backup(size, theirs))
+        self.timed("restore", size, self.program(size, "--do", "restore", "--file", str(ours), "--safety",
+                                                 str(work / f"safety-{size}.bak")),
+                   ("check_ms", "safety_ms", "replace_ms"))
+        self.timed("restore_floor", size, self.tool_restore(size, theirs))
+        self.timed("recount", size, self.program(size, "--do", "recount"), ("recount_ms",))
+        self.timed("normalise", size, self.program(size, "--do", "normalise"), ("normalise_ms",))
+        for path in (ours, theirs, work / f"safety-{size}.bak"):
+            path.unlink(missing_ok=True)
+
+    def run(self):
+        for run in range(self.bench.args.runs):
+            for size in (SIZES if run % 2 == 0 else reversed(list(SIZES))):
+                log(f"[{self.bench.engine}] běh {run + 1}/{self.bench.args.runs}, {size}: údržba dat")
+                self.measure(size)
+        return self
+
+
+def against(fig, figure, floor, size):
+    a, b = fig.median(figure, size), fig.median(floor, size)
+    return "—" if a is None or not b else f"{a / b:.1f}×"
+
+
+def maintenance_table(maintenance):
+    fig, engine = maintenance.figures, maintenance.bench.engine
+    tool = "sqlite3 .backup" if engine == "sqlite" else "pg_dump -Fc"
+    back = "sqlite3 .restore" if engine == "sqlite" else "pg_restore --clean --single-transaction"
+    rows = []
+    for size in SIZES:
+        rows += [
+            (f"backup ({size})", cell(fig, "backup", size, seconds_text, "backup_mem"),
+             cell(fig, "backup_floor", size, seconds_text), against(fig, "backup", "backup_floor", size)),
+            (f"restore: check, safety backup, replace ({size})", cell(fig, "restore", size, seconds_text, "restore_mem")
+             + f" (replace {seconds_text(fig.median('replace_ms', size))})",
+             cell(fig, "restore_floor", size, seconds_text), against(fig, "restore", "restore_floor", size)),
+            (f"restore, the replace alone ({size})", seconds_text(fig.median("replace_ms", size)),
+             cell(fig, "restore_floor", size, seconds_text), against(fig, "replace_ms", "restore_floor", size)),
+            (f"recount of the work rows of every trip ({size})", cell(fig, "recount", size, seconds_text, "recount_mem")
+             + f" (the recount {seconds_text(fig.median('recount_ms', size))})", "—", "—"),
+            (f"date and time normalisation, every shift read, nothing to change ({size})",
+             cell(fig, "normalise", size, seconds_text, "normalise_mem")
+             + f" (the normalisation {seconds_text(fig.median('normalise_ms', size))})", "—", "—"),
+        ]
+    lines = [f"{'SQLite' if engine == 'sqlite' else 'PostgreSQL'} data maintenance, whole processes, medians of "
+             f"{maintenance.bench.args.runs} runs:", "",
+             f"| what | this program | the engine's tool ({tool} / {back}) | ratio |", "|---|---|---|---|"]
+    lines += [f"| {' | '.join(row)} |" for row in rows]
+    return "\n".join(lines)
+
+
 # --- the load figure ----------------------------------------------------------
 
 LOAD_CENTRES = [f"{70 + i}" for i in range(20)]
@@ -630,6 +720,9 @@ def main():
     parser.add_argument("--load-trips", type=int, default=200, help="trips per workstation in the load figure")
     parser.add_argument("--sizes", default=",".join(SIZES), help="10k,1m (a smoke test takes 10k alone)")
     parser.add_argument("--no-load", action="store_true", help="skip the load figure")
+    parser.add_argument("--only-maintenance", action="store_true",
+                        help="only the data-maintenance figures (backup, restore, recount)")
+    parser.add_argument("--no-maintenance", action="store_true", help="skip the data-maintenance figures")
     args = parser.parse_args()
     for size in list(SIZES):
         if size not in args.sizes.split(","):
@@ -644,10 +737,14 @@ def main():
     try:
         for engine in args.engines.split(","):
             with EngineBench(engine, cache, work, args) as bench:
-                bench.run()
-                tables.append(table(bench))
-                print(tables[-1] + "\n", flush=True)
-        if not args.no_load and "postgresql" in args.engines:
+                if not args.only_maintenance:
+                    bench.run()
+                    tables.append(table(bench))
+                    print(tables[-1] + "\n", flush=True)
+                if not args.no_maintenance:
+                    tables.append(maintenance_table(MaintenanceFigures(bench).run()))
+                    print(tables[-1] + "\n", flush=True)
+        if not args.no_load and not args.only_maintenance and "postgresql" in args.engines:
             log("[postgresql] zátěž 20 pracovních stanic")
             tables.append(load_figure(cache, work, args))
             print(tables[-1] + "\n", flush=True)

@@ -1,4 +1,5 @@
 #include "datamodule.h"
+#include "restorestamp.h"
 
 #include "schemaversion.h"
 
@@ -41,8 +42,16 @@ void SQLDM1::create(const dataset::ConnectionInfo &info)
     connection_ = std::make_unique<dataset::Connection>(info);
     connection_->open();
     SchemaVersion(*connection_).require();
+    restoreStamp_ = RestoreStamp(*connection_).read();
     createDatasets();
     installRules();
+    // A write into a database restored since the login is refused: the rows
+    // this workstation holds are no longer those in the database.
+    for (Dataset *ds : catalogue_)
+        ds->events.inWriteTransaction.add([this](Dataset &) {
+            if (RestoreStamp(*connection_).read() != restoreStamp_)
+                throw dataset::Error(RestoreStamp::refusal());
+        });
     openNumbered();
 }
 

@@ -163,6 +163,7 @@ private:
     Session &session_;
     std::unique_ptr<dataset::Connection> connection_;
     QString connectionString_;
+    QString restoreStamp_;
     QList<dataset::Dataset *> catalogue_;
     std::vector<std::unique_ptr<RuleSet>> rules_;
     SilentOperator silentOperator_;

@@ -2,6 +2,10 @@
 
 #include "diary/denik2007form.h"
 #include "diary/diaryopening.h"
+#include "maintenance/archivaceform.h"
+#include "maintenance/mazaniform.h"
+#include "maintenance/prevodrokform.h"
+#include "maintenance/sevisform.h"
 #include "reports/tiskfastform.h"
 
 #include "accountrules.h"
@@ -230,6 +234,10 @@ bool HlavniForm::isBuilt(Command command)
     case Command::About:
     case Command::Author:
     case Command::Close:
+    case Command::Archive:
+    case Command::YearTransfer:
+    case Command::DeleteData:
+    case Command::ServiceTools:
         return true;
     default:
         return false;
@@ -376,6 +384,10 @@ void HlavniForm::run(Command command, const QString &)
         case Command::About: widgets::Messages::current().information(aboutText(season_)); break;
         case Command::Author: widgets::Messages::current().information(AuthorText); break;
         case Command::Close: close(); break;
+        case Command::Archive: showWindow(new maintenance::ArchivaceForm(*dm_)); break;
+        case Command::YearTransfer:
+        case Command::DeleteData: openDataAdministration(command); break;
+        case Command::ServiceTools: openService(); break;
         default: break;
         }
     });
@@ -396,6 +408,27 @@ void HlavniForm::openUsers()
         return;
     }
     showWindow(new HeslaForm(*this));
+}
+
+void HlavniForm::openDataAdministration(Command command)
+{
+    if (session_.LoginKod != u"1"_s) {
+        widgets::Messages::current().information(u"Nemáte oprávnění !"_s);
+        return;
+    }
+    if (command == Command::YearTransfer)
+        showWindow(new maintenance::PrevodRokForm(*dm_));
+    else
+        showWindow(new maintenance::MazaniForm(*dm_));
+}
+
+void HlavniForm::openService()
+{
+    if (session_.LoginKod != u"1"_s && session_.LoginKod != u"2"_s) {
+        widgets::Messages::current().information(UsersRefused);
+        return;
+    }
+    showWindow(new maintenance::SevisForm(*dm_));
 }
 
 void HlavniForm::openSettings()

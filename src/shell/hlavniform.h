@@ -104,6 +104,9 @@ private:
     void showWindow(QWidget *window);
     void openUsers();
     void openSettings();
+    // The maintenance windows with the levels they admit.
+    void openDataAdministration(Command command);
+    void openService();
     void openOrganisation(bool reread);
     void openHelp();
     void openPlan();

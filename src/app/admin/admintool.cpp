@@ -1,5 +1,10 @@
 #include "admintool.h"
 
+#include "consoleoperator.h"
+
+#include "maintenance/databasebackup.h"
+#include "maintenance/databaserestore.h"
+
 #include "datastore/demodata.h"
 #include "datastore/schema.h"
 #include "datastore/schemaversion.h"
@@ -12,10 +17,20 @@
 
 #include <QCoreApplication>
 #include <QDate>
+#include <QDateTime>
 #include <QElapsedTimer>
 #include <QFileInfo>
 
 using datastore::Schema;
+
+namespace {
+
+bool takesFile(const QString &command)
+{
+    return command == QLatin1String("backup") || command == QLatin1String("restore");
+}
+
+} // namespace
 
 AdminTool::AdminTool(QTextStream &out, QTextStream &err) : out_(out), err_(err) {}
 
@@ -40,6 +55,12 @@ QString AdminTool::helpText()
         "  generate --trips N        přidá sezónu o N výjezdech pro měření výkonu\n"
         "           [--work-per-trip K]  výkonů na jeden výjezd (výchozí 2)\n"
         "  check                     zkontroluje tabulky, sloupce a vazby záznamů\n"
+        "  backup SOUBOR             zálohuje databázi do souboru (SQLite: kopie databáze,\n"
+        "                            PostgreSQL: pg_dump ve vlastním formátu)\n"
+        "  restore SOUBOR            obnoví databázi ze zálohy; předtím zkontroluje, že jde\n"
+        "                            o zálohu databáze deníku, a současný stav zálohuje vedle\n"
+        "                            ní (Pred-obnovou-*.bak); ostatní pracoviště se musí\n"
+        "                            přihlásit znovu\n"
         "  report ČÍSLO --pdf SOUBOR [--where PODMÍNKA]\n"
         "                            vytiskne sestavu daného čísla do PDF\n"
         "\n"
@@ -84,6 +105,8 @@ bool AdminTool::parse(const QStringList &arguments, Options &options)
             return false;
         } else if (options.command.isEmpty()) {
             options.command = arg;
+        } else if (options.file.isNull() && takesFile(options.command)) {
+            options.file = arg;
         } else {
             err_ << QStringLiteral("Nadbytečný argument %1.\n").arg(arg);
             return false;
@@ -119,7 +142,8 @@ int AdminTool::run(const QStringList &arguments)
         return UsageError;
     static const QStringList commands{QStringLiteral("init"),  QStringLiteral("demo"),
                                       QStringLiteral("generate"), QStringLiteral("check"),
-                                      QStringLiteral("upgrade"), QStringLiteral("version")};
+                                      QStringLiteral("upgrade"), QStringLiteral("version"),
+                                      QStringLiteral("backup"),  QStringLiteral("restore")};
     if (!commands.contains(options.command)) {
         err_ << (options.command.isEmpty() ? QStringLiteral("Chybí příkaz.\n")
                                            : QStringLiteral("Neznámý příkaz %1.\n").arg(options.command))
@@ -128,6 +152,10 @@ int AdminTool::run(const QStringList &arguments)
     }
     if (options.command == QLatin1String("generate") && options.trips < 0) {
         err_ << QStringLiteral("Příkaz generate vyžaduje volbu --trips N.\n");
+        return UsageError;
+    }
+    if (takesFile(options.command) && options.file.trimmed().isEmpty()) {
+        err_ << QStringLiteral("Příkaz %1 vyžaduje soubor zálohy.\n").arg(options.command);
         return UsageError;
     }
     if (options.command == QLatin1String("version")) {
@@ -144,6 +172,10 @@ int AdminTool::run(const QStringList &arguments)
             return generate(*connection, options.trips, options.workRowsPerTrip);
         if (options.command == QLatin1String("upgrade"))
             return upgrade(*connection);
+        if (options.command == QLatin1String("backup"))
+            return backup(*connection, options.file);
+        if (options.command == QLatin1String("restore"))
+            return restore(*connection, options.file);
         return check(*connection);
     } catch (const dataset::Error &e) {
         err_ << QStringLiteral("Chyba: %1\n").arg(e.message());
@@ -270,4 +302,23 @@ int AdminTool::check(dataset::Connection &connection)
     for (const QString &problem : problems)
         out_ << QStringLiteral("  - ") << problem << QLatin1Char('\n');
     return Failure;
+}
+
+int AdminTool::backup(dataset::Connection &connection, const QString &file)
+{
+    QElapsedTimer timer;
+    timer.start();
+    maintenance::DatabaseBackup(connection, silent_).backup(file);
+    out_ << QStringLiteral("Databáze zálohována do souboru %1 (%2 s).\n")
+                .arg(QFileInfo(file).absoluteFilePath())
+                .arg(double(timer.elapsed()) / 1000.0, 0, 'f', 1);
+    return Success;
+}
+
+int AdminTool::restore(dataset::Connection &connection, const QString &file)
+{
+    ConsoleOperator console(out_);
+    const QString safety = maintenance::DatabaseRestore::safetyFileFor(file, QDateTime::currentDateTime());
+    maintenance::DatabaseRestore(connection, console).run(file, safety);
+    return Success;
 }

@@ -1,13 +1,15 @@
 #pragma once
 
 #include "dataset/connection.h"
+#include "datastore/operatorinterface.h"
 
 #include <QStringList>
 #include <QTextStream>
 #include <memory>
 
 // The commands of denik-admin on the database a data-link file names:
-// init, upgrade, version, demo, generate --trips N, check. Messages are Czech; run() returns
+// init, upgrade, version, demo, generate --trips N, check, backup FILE,
+// restore FILE. Messages are Czech; run() returns
 // the process exit code.
 class AdminTool {
 public:
@@ -24,6 +26,7 @@ private:
     struct Options {
         QString command;
         QString dataLink;
+        QString file;
         qlonglong trips = -1;
         int workRowsPerTrip = 2;
     };
@@ -36,8 +39,11 @@ private:
     int generate(dataset::Connection &connection, qlonglong trips, int workRowsPerTrip);
     int check(dataset::Connection &connection);
     int upgrade(dataset::Connection &connection);
+    int backup(dataset::Connection &connection, const QString &file);
+    int restore(dataset::Connection &connection, const QString &file);
     bool ensureSchema(dataset::Connection &connection);
 
     QTextStream &out_;
     QTextStream &err_;
+    datastore::SilentOperator silent_;
 };

@@ -1,0 +1,31 @@
+#pragma once
+
+#include "dataset/connection.h"
+
+#include <QString>
+
+namespace datastore {
+
+// The mark a restore leaves in the database: a new text each time a backup
+// replaces the data, so that a workstation which read the database before
+// finds out that the rows it holds are gone and writes nothing more.
+// The table holding it appears with the first restore.
+class RestoreStamp {
+public:
+    explicit RestoreStamp(const dataset::Connection &connection);
+
+    // The stamp now in the database; empty when it was never restored.
+    QString read() const;
+    // Writes a new stamp (creating its table when needed) and returns it.
+    QString renew() const;
+
+    // What a workstation is told when it tries to write after a restore.
+    static QString refusal();
+
+private:
+    bool tableExists() const;
+
+    const dataset::Connection &connection_;
+};
+
+} // namespace datastore

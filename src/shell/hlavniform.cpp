@@ -1,5 +1,7 @@
 #include "hlavniform.h"
 
+#include "codelists/codelistform.h"
+#include "codelists/codelistopening.h"
 #include "diary/denik2007form.h"
 #include "diary/diaryopening.h"
 #include "reports/tiskfastform.h"
@@ -220,6 +222,7 @@ bool HlavniForm::isBuilt(Command command)
     case Command::Users:
     case Command::LoginOverview:
     case Command::Diary:
+    case Command::CodeList:
     case Command::PasswordChange:
     case Command::Settings:
     case Command::Organisation:
@@ -357,7 +360,7 @@ QToolButton *HlavniForm::toolButton(const QString &hint) const
     return nullptr;
 }
 
-void HlavniForm::run(Command command, const QString &)
+void HlavniForm::run(Command command, const QString &arg)
 {
     widgets::runGuarded([&] {
         if (!dm_)
@@ -366,6 +369,7 @@ void HlavniForm::run(Command command, const QString &)
         case Command::Users: openUsers(); break;
         case Command::LoginOverview: showWindow(new UzivatelForm(*this)); break;
         case Command::Diary: showWindow(diary::DiaryOpening::open(*dm_, *this)); break;
+        case Command::CodeList: openCodeList(arg); break;
         case Command::PasswordChange: showWindow(new HesloZMEForm(*this)); break;
         case Command::Settings: openSettings(); break;
         case Command::Organisation: openOrganisation(false); break;
@@ -387,6 +391,15 @@ void HlavniForm::showWindow(QWidget *window)
     window->setWindowModality(Qt::ApplicationModal);
     window_ = window;
     window->show();
+}
+
+void HlavniForm::openCodeList(const QString &key)
+{
+    codelists::CodeListForm *form = codelists::CodeListOpening::open(*dm_, key, *this);
+    if (!form)
+        return;
+    form->setReportRun([this](int report) { reportRunner_->runReport(report); });
+    showWindow(form);
 }
 
 void HlavniForm::openUsers()

@@ -102,6 +102,7 @@ private:
     void showSeason();
     void stampLogout();
     void showWindow(QWidget *window);
+    void openCodeList(const QString &key);
     void openUsers();
     void openSettings();
     void openOrganisation(bool reread);

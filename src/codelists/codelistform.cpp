@@ -1,5 +1,7 @@
 #include "codelistform.h"
 
+#include "codelistprint.h"
+
 #include "dataset/condition.h"
 #include "dataset/dataset.h"
 #include "datastore/datamodule.h"
@@ -125,8 +127,9 @@ void CodeListForm::showOwnCentre(bool own)
 
 void CodeListForm::printList()
 {
-    if (reportRun_ && decl_.report > 0)
-        reportRun_(decl_.report);
+    if (!reportRun_ || decl_.print == CodeListDecl::Print::None)
+        return;
+    CodeListPrint(dm_, reportRun_).print(decl_, {grid_->filterText(), grid_->filterCaption()});
 }
 
 void CodeListForm::exportList()

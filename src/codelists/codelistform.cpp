@@ -11,7 +11,6 @@
 #include "widgets/spreadsheetexport.h"
 
 #include <QCheckBox>
-#include <QCloseEvent>
 #include <QHBoxLayout>
 #include <QPushButton>
 #include <QToolButton>
@@ -23,7 +22,7 @@ using namespace Qt::Literals::StringLiterals;
 using widgets::RecordNavigator;
 
 CodeListForm::CodeListForm(datastore::SQLDM1 &dm, const CodeListDecl &decl, QWidget *parent)
-    : QWidget(parent, Qt::Window), dm_(dm), decl_(decl)
+    : ListWindow(parent), dm_(dm), decl_(decl)
 {
     setObjectName(decl.windowName);
     setWindowTitle(decl.caption);
@@ -136,16 +135,6 @@ void CodeListForm::exportList()
 {
     grid_->expandAll();
     widgets::SpreadsheetExport::run(*grid_, decl_.exportName);
-}
-
-void CodeListForm::closeEvent(QCloseEvent *event)
-{
-    if (!finished_) {
-        finished_ = true;
-        widgets::runGuarded([this] { finish(); });
-        Q_EMIT closed();
-    }
-    event->accept();
 }
 
 // Closing: post, re-read, reopen what looks the list up, drop the filter.

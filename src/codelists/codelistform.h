@@ -1,8 +1,8 @@
 #pragma once
 
 #include "codelistdecl.h"
+#include "listwindow.h"
 
-#include <QWidget>
 #include <functional>
 
 class QCheckBox;
@@ -23,7 +23,7 @@ namespace codelists {
 // the record navigator, print, export, expand and collapse and "&Zavřít",
 // and one grid over the list's dataset. Closing posts what is pending,
 // re-reads the list and reopens the datasets that look it up.
-class CodeListForm : public QWidget {
+class CodeListForm : public ListWindow {
     Q_OBJECT
 public:
     static inline const QString ReadOnlySuffix = QStringLiteral(" - / oprávnění R/O /");
@@ -63,18 +63,14 @@ public:
     // The export button's command.
     void exportList();
 
-Q_SIGNALS:
-    void closed();
-
 protected:
-    void closeEvent(QCloseEvent *event) override;
+    void finish() override;
 
 private:
     void buildUi();
     QWidget *buildToolBar();
     QToolButton *addTool(QWidget *bar, const QString &hint, const QString &glyph);
     void openTable();
-    void finish();
     void reopenDependents();
 
     datastore::SQLDM1 &dm_;
@@ -88,7 +84,6 @@ private:
     QCheckBox *centreBox_ = nullptr;
     QPushButton *close_ = nullptr;
     ReportRun reportRun_;
-    bool finished_ = false;
 };
 
 } // namespace codelists

@@ -1,6 +1,7 @@
 #include "codelistopening.h"
 
 #include "codelistform.h"
+#include "tcispocasiform.h"
 
 #include "dataset/dataset.h"
 #include "datastore/datamodule.h"
@@ -11,7 +12,38 @@ namespace codelists {
 
 using namespace Qt::Literals::StringLiterals;
 
-CodeListForm *CodeListOpening::open(datastore::SQLDM1 &dm, const QString &key, QWidget &mainWindow)
+namespace {
+
+bool readOnlyLevel(const datastore::SQLDM1 &dm)
+{
+    return dm.levelIs("3") || dm.levelIs("4");
+}
+
+} // namespace
+
+QWidget *CodeListOpening::open(datastore::SQLDM1 &dm, const QString &key, QWidget &mainWindow, const ReportRun &run)
+{
+    if (key == WeatherKey) {
+        TCisPocasiForm *form = openWeather(dm, mainWindow);
+        form->setReportRun(run);
+        return form;
+    }
+    CodeListForm *form = openList(dm, key, mainWindow);
+    if (form)
+        form->setReportRun(run);
+    return form;
+}
+
+TCisPocasiForm *CodeListOpening::openWeather(datastore::SQLDM1 &dm, QWidget &mainWindow)
+{
+    auto *form = new TCisPocasiForm(dm, &mainWindow);
+    widgets::WindowPlacement::coverMainWindow(*form, mainWindow, true);
+    if (readOnlyLevel(dm))
+        form->makeReadOnly();
+    return form;
+}
+
+CodeListForm *CodeListOpening::openList(datastore::SQLDM1 &dm, const QString &key, QWidget &mainWindow)
 {
     const CodeListDecl *decl = CodeListDecl::find(key);
     if (!decl)
@@ -25,7 +57,7 @@ CodeListForm *CodeListOpening::open(datastore::SQLDM1 &dm, const QString &key, Q
     widgets::WindowPlacement::coverMainWindow(*form, mainWindow, decl->minimizesApplication);
     if (decl->centreFilter)
         applyCentreRules(dm, *form);
-    else if (dm.levelIs("3") || dm.levelIs("4"))
+    else if (readOnlyLevel(dm))
         form->makeReadOnly();
     return form;
 }

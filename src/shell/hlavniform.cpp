@@ -1,6 +1,5 @@
 #include "hlavniform.h"
 
-#include "codelists/codelistform.h"
 #include "codelists/codelistopening.h"
 #include "diary/denik2007form.h"
 #include "diary/diaryopening.h"
@@ -395,11 +394,9 @@ void HlavniForm::showWindow(QWidget *window)
 
 void HlavniForm::openCodeList(const QString &key)
 {
-    codelists::CodeListForm *form = codelists::CodeListOpening::open(*dm_, key, *this);
-    if (!form)
-        return;
-    form->setReportRun([this](int report) { reportRunner_->runReport(report); });
-    showWindow(form);
+    const auto run = [this](int report) { reportRunner_->runReport(report); };
+    if (QWidget *form = codelists::CodeListOpening::open(*dm_, key, *this, run))
+        showWindow(form);
 }
 
 void HlavniForm::openUsers()

@@ -65,7 +65,7 @@ protected:
             main_->setGeometry(20, 30, 1000, 700);
             main_->show();
         }
-        form_ = codelists::CodeListOpening::open(*dm, key, *main_);
+        form_ = codelists::CodeListOpening::openList(*dm, key, *main_);
         EXPECT_NE(form_, nullptr);
         form_->show();
         QApplication::processEvents();

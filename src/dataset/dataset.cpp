@@ -21,6 +21,12 @@ namespace {
 // reads the Czech message.
 Q_LOGGING_CATEGORY(lcWrites, "denik.db.writes")
 
+// The column the engine sets to a growing number on every insert and update
+// of a row, where a table has it.
+const QString rowVersionColumn = QStringLiteral("RowVer");
+// The count of the snapshot's whole set, carried by a re-read of what changed.
+const QString setCountColumn = QStringLiteral("RowsInSet");
+
 QStringList splitFields(const QString &fields)
 {
     QStringList out;
@@ -45,6 +51,12 @@ private:
     T &ref_;
     T old_;
 };
+
+// A master link that selects rows: every value of it known.
+bool linkUsable(const QVariantList &link)
+{
+    return !link.isEmpty() && std::none_of(link.begin(), link.end(), [](const QVariant &v) { return v.isNull(); });
+}
 
 FieldType typeOfColumn(const QSqlField &column)
 {
@@ -148,6 +160,7 @@ void Dataset::setTableName(const QString &table)
 {
     requireClosed("název tabulky");
     tableName_ = table;
+    rowVersions_ = RowVersions::Unknown;
 }
 
 void Dataset::setSqlText(const QStringList &lines)
@@ -601,21 +614,37 @@ QStringList Dataset::selectColumns() const
 {
     QStringList columns;
     const SqlDialect &dialect = connection_.dialect();
+    bool versionDeclared = false;
     for (const FieldDef &def : declared_)
-        if (def.kind == FieldKind::Data || def.kind == FieldKind::Computed)
+        if (def.kind == FieldKind::Data || def.kind == FieldKind::Computed) {
             columns << dialect.quoteIdentifier(def.name);
+            versionDeclared = versionDeclared || def.name.compare(rowVersionColumn, Qt::CaseInsensitive) == 0;
+        }
+    if (rowVersions_ == RowVersions::Present && !versionDeclared) {
+        const QString quoted = dialect.quoteIdentifier(rowVersionColumn);
+        const QString value = rowVersionValue();
+        columns << (value == quoted ? quoted : value + QStringLiteral(" AS ") + quoted);
+    }
     return columns;
 }
 
-SqlText Dataset::tableSelect(const SqlText &where) const
+QString Dataset::rowVersionValue() const
+{
+    const SqlDialect &dialect = connection_.dialect();
+    return dialect.rowVersionValue(dialect.quoteIdentifier(rowVersionColumn));
+}
+
+SqlText Dataset::tableSelect(const SqlText &where, const SqlText &extraColumn) const
 {
     if (tableName_.isEmpty())
         throw Error(QStringLiteral("Datová sada „%1“ nemá tabulku ani text dotazu.").arg(name_));
     const SqlDialect &dialect = connection_.dialect();
     const QStringList columns = selectColumns();
     SqlText statement;
-    statement.append(QStringLiteral("SELECT ") + (columns.isEmpty() ? QStringLiteral("*") : columns.join(QStringLiteral(", ")))
-                     + QStringLiteral(" FROM ") + dialect.quoteIdentifier(tableName_));
+    statement.append(QStringLiteral("SELECT ") + (columns.isEmpty() ? QStringLiteral("*") : columns.join(QStringLiteral(", "))));
+    if (!extraColumn.sql.isEmpty())
+        statement.append(QStringLiteral(", ")).append(extraColumn);
+    statement.append(QStringLiteral(" FROM ") + dialect.quoteIdentifier(tableName_));
     if (!where.sql.isEmpty())
         statement.append(QStringLiteral(" WHERE ")).append(where);
     // The server's order is the key's: stable between re-reads.
@@ -702,6 +731,11 @@ void Dataset::requireFilterFields(const Condition &filter) const
 
 SqlText Dataset::detailStatement(const QVariantList &link) const
 {
+    return tableSelect(detailCondition(link));
+}
+
+SqlText Dataset::detailCondition(const QVariantList &link) const
+{
     const QStringList fields = linkFields();
     const SqlDialect &dialect = connection_.dialect();
     SqlText where;
@@ -715,10 +749,10 @@ SqlText Dataset::detailStatement(const QVariantList &link) const
     if (isQuery())
         throw Error(QStringLiteral("Datová sada „%1“: dotaz nemůže být podřízen jiné sadě.").arg(name_));
     if (where_.isEmpty())
-        return tableSelect(where);
+        return where;
     SqlText both;
     both.append(QStringLiteral("(")).append(where).append(QStringLiteral(") AND "));
-    return tableSelect(both.append(where_.toSql(dialect)));
+    return both.append(where_.toSql(dialect));
 }
 
 void Dataset::open()
@@ -799,11 +833,17 @@ void Dataset::fetch(const SqlText &statement)
             throw Error(QStringLiteral("Datová sada „%1“: sloupec „%2“ v databázi chybí.").arg(name_, def.name));
     }
     rows_.clear();
-    while (query.next())
+    readVersion_ = -1;
+    unheldRows_ = 0;
+    while (query.next()) {
         rows_.push_back(readRow(query, columns));
+        readVersion_ = std::max(readVersion_, rows_.back().version);
+    }
     // Only now may the connection run another statement: PostgreSQL streams
     // the rows of a forward-only query.
     query.finish();
+    if (rowVersions_ == RowVersions::Present)
+        readVersion_ = std::max<qint64>(readVersion_, 0);
     if (buildingFields) {
         markGeneratedColumns();
         if (isQuery()) {
@@ -819,6 +859,8 @@ void Dataset::fetch(const SqlText &statement)
         calculate(row);
 }
 
+// The column of each field in the record (-1: none), and after them the
+// column of the row version.
 QVector<int> Dataset::columnIndexes(const QSqlRecord &record) const
 {
     QVector<int> columns(defs_.size(), -1);
@@ -829,6 +871,7 @@ QVector<int> Dataset::columnIndexes(const QSqlRecord &record) const
             if (record.fieldName(c).compare(defs_[i].name, Qt::CaseInsensitive) == 0)
                 columns[i] = c;
     }
+    columns << (rowVersions_ == RowVersions::Present ? record.indexOf(rowVersionColumn) : -1);
     return columns;
 }
 
@@ -838,6 +881,9 @@ void Dataset::readColumns(Row &row, const QSqlQuery &query, const QVector<int> &
         if (columns[i] >= 0)
             row.values[i] = fromDatabase(i, query.value(columns[i]));
     row.original = row.values;
+    const int version = columns.value(defs_.size(), -1);
+    if (version >= 0)
+        row.version = query.value(version).toLongLong();
 }
 
 Dataset::Row Dataset::readRow(const QSqlQuery &query, const QVector<int> &columns)
@@ -926,6 +972,20 @@ void Dataset::rebuildView(int keepRowId)
     ++viewVersion_;
     const int oldPosition = cur_;
     view_.rebuild();
+    placeCurrent(keepRowId, oldPosition);
+}
+
+// Only the given rows changed: they alone are placed again.
+void Dataset::rearrangeView(const QSet<int> &rows, int keepRowId)
+{
+    ++viewVersion_;
+    const int oldPosition = cur_;
+    view_.rearrange(rows);
+    placeCurrent(keepRowId, oldPosition);
+}
+
+void Dataset::placeCurrent(int keepRowId, int oldPosition)
+{
     cur_ = -1;
     if (keepRowId >= 0)
         cur_ = positionOfRow(keepRowId);
@@ -1242,13 +1302,14 @@ void Dataset::post()
                                                                                               : def.displayLabel),
                       {}});
     }
-    writeInTransaction(rows_[view_[cur_]]);
+    const int rowIndex = view_[cur_];
+    writeInTransaction(rows_[rowIndex]);
 
-    const int rowId = rows_[view_[cur_]].id;
+    const int rowId = rows_[rowIndex].id;
     saved_ = Row();
     modified_ = false;
     setState(DatasetState::Browse);
-    rebuildView(rowId);
+    rearrangeView({rowIndex}, rowId);
     emitReset();
     emitCurrent();
     // Details follow the posted row (a new master has its key now) before
@@ -1386,6 +1447,7 @@ bool Dataset::rereadRow(Row &row)
     if (!query.next())
         return false;
     readColumns(row, query, columnIndexes(query.record()));
+    query.finish(); // read: the kept statement is free for the next row
     calculate(row);
     return true;
 }
@@ -1509,52 +1571,229 @@ void Dataset::resyncAll()
         refetchKeepingPosition();
         return;
     }
-    QHash<QString, int> byKey;
-    QVector<int> live;
-    for (int i = 0; i < int(rows_.size()); ++i) {
-        if (rows_[i].deleted)
-            continue;
-        byKey.insert(rowKeyText(rows_[i], false), i);
-        live << i;
-    }
-    if (master_ && linkFetched_) {
-        // A detail re-reads its master's rows by the link: one indexed select.
-        mergeStoredRows(detailStatement(fetchedLink_), byKey);
-    } else {
-        constexpr int chunk = 200;
-        for (int start = 0; start < live.size(); start += chunk) {
-            SqlText where;
-            const int end = std::min(int(live.size()), start + chunk);
-            for (int n = start; n < end; ++n) {
-                where.append(n > start ? QStringLiteral(" OR (") : QStringLiteral("("));
-                where.append(keyCondition(rows_[live[n]], false)).append(QStringLiteral(")"));
-            }
-            mergeStoredRows(tableSelect(where), byKey);
-        }
-    }
+    if (rowsDeferred())
+        return; // no rows read, none to re-read
+    const std::optional<SqlText> condition = snapshotCondition();
     const int previous = currentRowId();
-    rebuildView(previous);
+    if (condition && usesRowVersions() && readVersion_ >= 0) {
+        rearrangeView(resyncChanged(*condition), previous);
+    } else {
+        if (condition && usesRowVersions())
+            resyncWholeSet(*condition);
+        else if (condition && master_)
+            // A detail re-reads its master's rows by the link: one indexed select.
+            mergeStoredRows(tableSelect(*condition), byKeyText(heldRowsByKey()));
+        else if (!master_)
+            resyncByKeys();
+        rebuildView(previous);
+    }
     emitReset();
     emitCurrent();
     notifyDetails(false);
 }
 
-void Dataset::mergeStoredRows(const SqlText &select, const QHash<QString, int> &byKey)
+QHash<QString, int> Dataset::heldRowsByKey() const
 {
+    QHash<QString, int> byKey;
+    for (int i = 0; i < int(rows_.size()); ++i)
+        if (!rows_[i].deleted)
+            byKey.insert(rowKeyText(rows_[i], false), i);
+    return byKey;
+}
+
+Dataset::HeldRowOf Dataset::byKeyText(const QHash<QString, int> &byKey) const
+{
+    return [this, byKey](const Row &fresh) { return byKey.value(rowKeyText(fresh, false), -1); };
+}
+
+// A few rows found among many: compared by their key values, no texts built.
+int Dataset::heldRowWithKeyOf(const Row &fresh) const
+{
+    const auto sameKey = [this, &fresh](const Row &row) {
+        return std::all_of(keyIndexes_.cbegin(), keyIndexes_.cend(), [&](int k) {
+            const QVariant &a = row.values[k];
+            const QVariant &b = fresh.values[k];
+            return a.typeId() == b.typeId() ? a == b : sameValue(a, b);
+        });
+    };
+    for (int i = 0; i < int(rows_.size()); ++i)
+        if (!rows_[i].deleted && sameKey(rows_[i]))
+            return i;
+    return -1;
+}
+
+int Dataset::liveRowCount() const
+{
+    return int(std::count_if(rows_.cbegin(), rows_.cend(), [](const Row &row) { return !row.deleted; }));
+}
+
+std::optional<SqlText> Dataset::snapshotCondition() const
+{
+    if (!master_)
+        return where_.isEmpty() ? SqlText{} : where_.toSql(connection_.dialect());
+    if (!linkFetched_ || !linkUsable(fetchedLink_))
+        return std::nullopt;
+    return detailCondition(fetchedLink_);
+}
+
+bool Dataset::usesRowVersions()
+{
+    if (declared_.isEmpty() || tableName_.isEmpty() || isQuery() || keyIndexes_.isEmpty())
+        return false;
+    // Only where versions are handed out in the order writes commit: SQLite
+    // lets one writer at a time from its first statement to its commit.
+    // PostgreSQL's sequence (and SQL Server's rowversion) number a write when
+    // it happens, so a write that commits after a newer one was read would
+    // never be re-read there: those engines re-read the whole set.
+    if (connection_.engine() != Engine::SQLite)
+        return false;
+    if (rowVersions_ == RowVersions::Unknown) {
+        QSqlQuery query = connection_.exec(connection_.dialect().columnExists(tableName_, rowVersionColumn));
+        rowVersions_ = query.next() ? RowVersions::Present : RowVersions::Absent;
+    }
+    return rowVersions_ == RowVersions::Present;
+}
+
+// A table without row versions: the held rows by their keys, in chunks.
+void Dataset::resyncByKeys()
+{
+    const HeldRowOf heldRowOf = byKeyText(heldRowsByKey());
+    QVector<int> live;
+    for (int i = 0; i < int(rows_.size()); ++i)
+        if (!rows_[i].deleted)
+            live << i;
+    constexpr int chunk = 200;
+    for (int start = 0; start < live.size(); start += chunk) {
+        SqlText where;
+        const int end = std::min(int(live.size()), start + chunk);
+        for (int n = start; n < end; ++n) {
+            where.append(n > start ? QStringLiteral(" OR (") : QStringLiteral("("));
+            where.append(keyCondition(rows_[live[n]], false)).append(QStringLiteral(")"));
+        }
+        mergeStoredRows(tableSelect(where), heldRowOf);
+    }
+}
+
+// The first re-read with row versions: the whole set once, its versions
+// from now on; held rows the set no longer has are dropped.
+void Dataset::resyncWholeSet(const SqlText &condition)
+{
+    const Merged merged = mergeStoredRows(tableSelect(condition), byKeyText(heldRowsByKey()));
+    dropRowsNotIn(merged.held);
+    unheldRows_ = merged.unheld;
+    readVersion_ = std::max<qint64>(merged.newest, 0);
+}
+
+// The rows written since the snapshot last read its set, and the current
+// row (the one just posted or about to be edited), with the count of the
+// whole set in the same statement. A count that differs from the rows held
+// and known means rows went elsewhere: their keys are checked then.
+QSet<int> Dataset::resyncChanged(const SqlText &condition)
+{
+    const auto within = [&condition](const SqlText &more) {
+        if (condition.sql.isEmpty())
+            return more;
+        SqlText both;
+        both.append(QStringLiteral("(")).append(condition).append(QStringLiteral(") AND (")).append(more);
+        return both.append(QStringLiteral(")"));
+    };
+    const QString table = connection_.dialect().quoteIdentifier(tableName_);
+    SqlText count;
+    count.append(QStringLiteral("(SELECT COUNT(*) FROM ") + table);
+    if (!condition.sql.isEmpty())
+        count.append(QStringLiteral(" WHERE ")).append(condition);
+    count.append(QStringLiteral(") AS ") + connection_.dialect().quoteIdentifier(setCountColumn));
+    SqlText changed;
+    changed.append(rowVersionValue() + QStringLiteral(" > ")).bind(qlonglong(readVersion_));
+    if (cur_ >= 0)
+        changed.append(QStringLiteral(" OR (")).append(keyCondition(rows_[view_[cur_]], false)).append(QStringLiteral(")"));
+    const Merged merged = mergeStoredRows(tableSelect(within(changed), count),
+                                          [this](const Row &fresh) { return heldRowWithKeyOf(fresh); });
+    unheldRows_ += merged.unheld;
+    readVersion_ = std::max(readVersion_, merged.newest);
+    qint64 inSet = 0;
+    if (merged.setCount) {
+        inSet = *merged.setCount;
+    } else {
+        SqlText alone;
+        alone.append(QStringLiteral("SELECT COUNT(*) FROM ") + table);
+        if (!condition.sql.isEmpty())
+            alone.append(QStringLiteral(" WHERE ")).append(condition);
+        QSqlQuery query = connection_.exec(alone);
+        inSet = query.next() ? query.value(0).toLongLong() : 0;
+    }
+    QSet<int> touched = merged.held;
+    if (inSet != liveRowCount() + unheldRows_)
+        touched.unite(dropRowsGoneElsewhere(condition));
+    return touched;
+}
+
+// Reads the keys of the set and drops the held rows it no longer has.
+QSet<int> Dataset::dropRowsGoneElsewhere(const SqlText &condition)
+{
+    const SqlDialect &dialect = connection_.dialect();
+    QStringList keys;
+    for (int index : keyIndexes_)
+        keys << dialect.quoteIdentifier(defs_.at(index).name);
+    SqlText select;
+    select.append(QStringLiteral("SELECT ") + keys.join(QStringLiteral(", ")) + QStringLiteral(" FROM ")
+                  + dialect.quoteIdentifier(tableName_));
+    if (!condition.sql.isEmpty())
+        select.append(QStringLiteral(" WHERE ")).append(condition);
+    const QHash<QString, int> byKey = heldRowsByKey();
+    QSet<int> kept;
+    int inSet = 0;
+    QSqlQuery query = connection_.exec(select);
+    while (query.next()) {
+        ++inSet;
+        QStringList parts;
+        for (int k = 0; k < keyIndexes_.size(); ++k)
+            parts << keyText(fromDatabase(keyIndexes_[k], query.value(k)));
+        const int index = byKey.value(parts.join(QChar(0x1f)), -1);
+        if (index >= 0)
+            kept.insert(index);
+    }
+    unheldRows_ = inSet - int(kept.size());
+    return dropRowsNotIn(kept);
+}
+
+QSet<int> Dataset::dropRowsNotIn(const QSet<int> &kept)
+{
+    QSet<int> dropped;
+    for (int i = 0; i < int(rows_.size()); ++i)
+        if (!rows_[i].deleted && !kept.contains(i)) {
+            rows_[i].deleted = true;
+            dropped.insert(i);
+        }
+    return dropped;
+}
+
+Dataset::Merged Dataset::mergeStoredRows(const SqlText &select, const HeldRowOf &heldRowOf)
+{
+    Merged merged;
     QSqlQuery query = connection_.exec(select);
     const QVector<int> columns = columnIndexes(query.record());
+    const int countColumn = query.record().indexOf(setCountColumn);
     while (query.next()) {
         const Row fresh = readRow(query, columns);
-        const int index = byKey.value(rowKeyText(fresh, false), -1);
-        if (index < 0)
-            continue; // a row this snapshot does not hold
+        merged.newest = std::max(merged.newest, fresh.version);
+        if (countColumn >= 0)
+            merged.setCount = query.value(countColumn).toLongLong();
+        const int index = heldRowOf(fresh);
+        if (index < 0) {
+            ++merged.unheld; // a row this snapshot does not hold
+            continue;
+        }
+        merged.held.insert(index);
         Row &row = rows_[index];
         for (int i = 0; i < defs_.size(); ++i)
             if (columns[i] >= 0)
                 row.values[i] = fresh.values[i];
         row.original = row.values;
+        row.version = fresh.version;
         calculate(row);
     }
+    return merged;
 }
 
 // ---------------------------------------------------------------- bookmarks and finding
@@ -1777,9 +2016,7 @@ QVariantList Dataset::currentMasterLink() const
 
 void Dataset::fetchDetail(const QVariantList &link)
 {
-    const bool usable = !link.isEmpty() && std::none_of(link.begin(), link.end(),
-                                                         [](const QVariant &v) { return v.isNull(); });
-    if (usable) {
+    if (linkUsable(link)) {
         fetch(detailStatement(link));
     } else {
         // No master row (or a new one without its key yet): no rows. The

@@ -9,6 +9,7 @@
 #include "sqlwriter.h"
 
 #include <QHash>
+#include <QSet>
 #include <QSqlError>
 #include <QList>
 #include <QObject>
@@ -245,9 +246,20 @@ private:
     struct Row {
         QVector<QVariant> values;   // one per field; lookups unused
         QVector<QVariant> original; // data values as read from the database
+        qint64 version = -1;        // the row version read with it; -1: none
         int id = 0;                 // stable identity within the snapshot
         bool deleted = false;       // dropped from the snapshot
     };
+    // What a re-read by a statement found: rows the snapshot does not hold,
+    // the newest row version read, the held rows it returned and the count
+    // of the whole set when the statement carries it.
+    struct Merged {
+        int unheld = 0;
+        qint64 newest = -1;
+        QSet<int> held;
+        std::optional<qint64> setCount;
+    };
+    enum class RowVersions { Unknown, Absent, Present };
 
     // field access
     QVariant fieldValue(int index) const;
@@ -271,7 +283,7 @@ private:
     void inferDateColumns();
     QStringList selectColumns() const;
     QStringList keyFieldNamesForOrder() const;
-    SqlText tableSelect(const SqlText &where) const;
+    SqlText tableSelect(const SqlText &where, const SqlText &extraColumn = {}) const;
     SqlText queryStatement(const Condition &where) const;
     SqlText selectStatement() const;
     SqlText selectStatement(const Condition &where) const;
@@ -282,6 +294,7 @@ private:
     void requireWhereFields() const;
     void requireFilterFields(const Condition &filter) const;
     SqlText detailStatement(const QVariantList &link) const;
+    SqlText detailCondition(const QVariantList &link) const;
     void fetch(const SqlText &statement);
     Row readRow(const QSqlQuery &query, const QVector<int> &columns);
     QVector<int> columnIndexes(const QSqlRecord &record) const;
@@ -292,6 +305,8 @@ private:
 
     // view
     void rebuildView(int keepRowId);
+    void rearrangeView(const QSet<int> &rows, int keepRowId);
+    void placeCurrent(int keepRowId, int oldPosition);
     // the rows as the view reads them
     int rowCount() const override;
     bool isDropped(int row) const override;
@@ -322,8 +337,26 @@ private:
     QString loggedRefusal(const QSqlError &error) const;
     PostError refusal(const QSqlError &error) const;
     SqlWriter writer() const;
-    // Takes the stored values of the snapshot's rows (found by key) that the select returns.
-    void mergeStoredRows(const SqlText &select, const QHash<QString, int> &byKey);
+    // Takes the stored values of the held rows (found by their key) that the select returns.
+    using HeldRowOf = std::function<int(const Row &fresh)>;
+    Merged mergeStoredRows(const SqlText &select, const HeldRowOf &heldRowOf);
+    QHash<QString, int> heldRowsByKey() const;
+    HeldRowOf byKeyText(const QHash<QString, int> &byKey) const;
+    int heldRowWithKeyOf(const Row &fresh) const;
+    // Row versions: a table with a RowVer column the engine sets on every
+    // write is re-read by what changed since the snapshot last read it.
+    bool usesRowVersions();
+    QString rowVersionValue() const;
+    // The condition that selects the snapshot's rows; nullopt when it holds
+    // none by definition (a detail without a master row).
+    std::optional<SqlText> snapshotCondition() const;
+    void resyncByKeys();
+    void resyncWholeSet(const SqlText &condition);
+    // Returns the rows it changed or dropped.
+    QSet<int> resyncChanged(const SqlText &condition);
+    QSet<int> dropRowsNotIn(const QSet<int> &kept);
+    QSet<int> dropRowsGoneElsewhere(const SqlText &condition);
+    int liveRowCount() const;
     [[noreturn]] void failPost(const PostError &error);
     void requireWritable() const;
     void requireKey() const;
@@ -363,6 +396,9 @@ private:
     QList<QPointer<Dataset>> details_;
     QVariantList fetchedLink_;
     bool linkFetched_ = false;
+    RowVersions rowVersions_ = RowVersions::Unknown;
+    qint64 readVersion_ = -1; // newest row version of the last read of the whole set; -1: none
+    int unheldRows_ = 0;      // rows of the set the snapshot knowingly does not hold
 
     DatasetState state_ = DatasetState::Inactive;
     std::vector<Row> rows_;

@@ -34,6 +34,28 @@ void RowView::rebuild()
         std::stable_sort(positions_.begin(), positions_.end(), [this](int a, int b) { return compare(a, b) < 0; });
 }
 
+void RowView::rearrange(const QSet<int> &rows)
+{
+    if (rows.isEmpty())
+        return;
+    positions_.removeIf([&rows](int row) { return rows.contains(row); });
+    QVector<int> placed(rows.cbegin(), rows.cend());
+    std::sort(placed.begin(), placed.end());
+    for (int row : placed) {
+        if (source_.isDropped(row) || !passes(row))
+            continue;
+        const auto at = std::lower_bound(positions_.begin(), positions_.end(), row,
+                                         [this](int a, int b) { return before(a, b); });
+        positions_.insert(at, row);
+    }
+}
+
+bool RowView::before(int a, int b) const
+{
+    const int c = order_.isEmpty() ? 0 : compare(a, b);
+    return c < 0 || (c == 0 && a < b);
+}
+
 int RowView::find(const std::function<bool(int row)> &accept) const
 {
     for (int position = 0; position < positions_.size(); ++position)

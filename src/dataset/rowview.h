@@ -2,6 +2,7 @@
 
 #include "condition.h"
 
+#include <QSet>
 #include <QString>
 #include <QVariant>
 #include <QVector>
@@ -40,6 +41,10 @@ public:
 
     // Arranges every row of the source that is not dropped and passes the filter.
     void rebuild();
+    // Places the given rows again after their values changed or they were
+    // dropped, the others staying where they are: the same arrangement as a
+    // rebuild when only these rows changed, without reading the others.
+    void rearrange(const QSet<int> &rows);
     void clear() { positions_.clear(); }
 
     int size() const { return int(positions_.size()); }
@@ -60,6 +65,10 @@ public:
     int compare(int a, int b) const;
 
 private:
+    // Order of the arrangement: by the index fields, rows of equal keys in
+    // the order they were read.
+    bool before(int a, int b) const;
+
     const RowSource &source_;
     Condition filter_;
     bool filtered_ = false;

@@ -301,4 +301,29 @@ SqlText SqlDialect::generatedColumns(const QString &table) const
     return {};
 }
 
+SqlText SqlDialect::columnExists(const QString &table, const QString &column) const
+{
+    const QString bare = bareIdentifier(table);
+    const QString name = bareIdentifier(column);
+    switch (engine_) {
+    case Engine::SQLite:
+        return {QStringLiteral("SELECT 1 FROM pragma_table_xinfo(?) WHERE name = ? COLLATE NOCASE"), {bare, name}};
+    case Engine::PostgreSQL:
+        return {QStringLiteral("SELECT 1 FROM information_schema.columns "
+                               "WHERE table_schema = current_schema() AND table_name = ? AND column_name = ?"),
+                {bare.toLower(), name.toLower()}};
+    case Engine::SqlServer:
+        return {QStringLiteral("SELECT 1 FROM sys.columns WHERE object_id = OBJECT_ID(?) AND name = ?"),
+                {bare, name}};
+    }
+    return {};
+}
+
+QString SqlDialect::rowVersionValue(const QString &quotedColumn) const
+{
+    if (engine_ == Engine::SqlServer)
+        return QStringLiteral("CAST(%1 AS bigint)").arg(quotedColumn);
+    return quotedColumn;
+}
+
 } // namespace dataset

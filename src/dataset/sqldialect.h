@@ -67,6 +67,12 @@ public:
     // table, one per row.
     SqlText generatedColumns(const QString &table) const;
 
+    // A query returning one row when the table has the named column.
+    SqlText columnExists(const QString &table, const QString &column) const;
+    // The row version column as a number that only grows (SQL Server keeps
+    // its rowversion as eight bytes).
+    QString rowVersionValue(const QString &quotedColumn) const;
+
 private:
     explicit SqlDialect(Engine engine) : engine_(engine) {}
     Engine engine_;

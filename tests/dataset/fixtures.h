@@ -67,6 +67,17 @@ inline QList<dataset::FieldDef> dispFields()
             FieldDef::boolean(QStringLiteral("DISP"))};
 }
 
+// The texts of one field over the rows a dataset shows, sorted.
+inline QStringList sortedTexts(dataset::Dataset &ds, const QString &fieldName)
+{
+    QStringList out;
+    const int field = ds.fieldIndex(fieldName);
+    for (int p = 0; p < ds.recordCount(); ++p)
+        out << ds.valueAt(p, field).toString();
+    out.sort();
+    return out;
+}
+
 // Every test of the dataset layer runs on both engines.
 class EngineTest : public ::testing::TestWithParam<dataset::Engine> {
 protected:

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QStringList>
+#include <functional>
 
 using dataset::Condition;
 using dataset::RowSource;
@@ -139,3 +140,45 @@ TEST_F(RowViewTest, PositionsFollowInsertsRemovalsAndDroppedRows)
 }
 
 } // namespace
+
+TEST_F(RowViewTest, RearrangingChangedRowsGivesWhatARebuildGives)
+{
+    // Each case changes some rows, then places only those again; a second
+    // view rebuilt from scratch is the reference.
+    struct Case {
+        const char *what;
+        std::function<void(Rows &)> change;
+        QSet<int> changed;
+    };
+    const QList<Case> cases{
+        {"a name moves a row forward", [](Rows &r) { r.rows[0][0] = u"Aš"_s; }, {0}},
+        {"a name moves a row back", [](Rows &r) { r.rows[4][0] = u"Znojmo"_s; }, {4}},
+        {"a tie keeps the order of reading", [](Rows &r) { r.rows[5][0] = u"Hradec"_s; }, {5}},
+        {"a dropped row leaves", [](Rows &r) { r.dropped[2] = true; }, {2}},
+        {"a new row comes in", [](Rows &r) { r.add(u"Cheb"_s, 3); }, {6}},
+        {"a row leaves the filter and another enters it",
+         [](Rows &r) {
+             r.rows[0][1] = 1;
+             r.rows[1][1] = 50;
+         },
+         {0, 1}},
+    };
+    for (const bool filtered : {false, true}) {
+        for (const Case &c : cases) {
+            Rows changedRows = rows;
+            RowView arranged(changedRows);
+            RowView rebuilt(changedRows);
+            for (RowView *v : {&arranged, &rebuilt}) {
+                v->setOrder({0});
+                v->setFilter(Condition::parse(u"Pocet >= 2"_s));
+                v->setFiltered(filtered);
+            }
+            arranged.rebuild();
+            c.change(changedRows);
+            arranged.rearrange(c.changed);
+            rebuilt.rebuild();
+            EXPECT_EQ(places(arranged, changedRows), places(rebuilt, changedRows))
+                << c.what << (filtered ? " (filtered)" : "");
+        }
+    }
+}

@@ -1,5 +1,6 @@
 #include "hlavniform.h"
 
+#include "codelists/codelistopening.h"
 #include "diary/denik2007form.h"
 #include "diary/diaryopening.h"
 #include "maintenance/archivaceform.h"
@@ -224,6 +225,7 @@ bool HlavniForm::isBuilt(Command command)
     case Command::Users:
     case Command::LoginOverview:
     case Command::Diary:
+    case Command::CodeList:
     case Command::PasswordChange:
     case Command::Settings:
     case Command::Organisation:
@@ -365,7 +367,7 @@ QToolButton *HlavniForm::toolButton(const QString &hint) const
     return nullptr;
 }
 
-void HlavniForm::run(Command command, const QString &)
+void HlavniForm::run(Command command, const QString &arg)
 {
     widgets::runGuarded([&] {
         if (!dm_)
@@ -374,6 +376,7 @@ void HlavniForm::run(Command command, const QString &)
         case Command::Users: openUsers(); break;
         case Command::LoginOverview: showWindow(new UzivatelForm(*this)); break;
         case Command::Diary: showWindow(diary::DiaryOpening::open(*dm_, *this)); break;
+        case Command::CodeList: openCodeList(arg); break;
         case Command::PasswordChange: showWindow(new HesloZMEForm(*this)); break;
         case Command::Settings: openSettings(); break;
         case Command::Organisation: openOrganisation(false); break;
@@ -399,6 +402,13 @@ void HlavniForm::showWindow(QWidget *window)
     window->setWindowModality(Qt::ApplicationModal);
     window_ = window;
     window->show();
+}
+
+void HlavniForm::openCodeList(const QString &key)
+{
+    const auto run = [this](int report) { reportRunner_->runReport(report); };
+    if (QWidget *form = codelists::CodeListOpening::open(*dm_, key, *this, run))
+        showWindow(form);
 }
 
 void HlavniForm::openUsers()

@@ -102,6 +102,7 @@ private:
     void showSeason();
     void stampLogout();
     void showWindow(QWidget *window);
+    void openCodeList(const QString &key);
     void openUsers();
     void openSettings();
     // The maintenance windows with the levels they admit.

@@ -1,0 +1,95 @@
+#include "codelistprint.h"
+
+#include "dataset/dataset.h"
+#include "datastore/datamodule.h"
+
+namespace codelists {
+
+using namespace Qt::Literals::StringLiterals;
+using Print = CodeListDecl::Print;
+
+namespace {
+
+// Puts a list back as it was before its print: controls, order, filter and
+// row, whatever happened meanwhile.
+class PrintRestore {
+public:
+    PrintRestore(dataset::Dataset &table, datastore::Session &session) : table_(table), session_(session)
+    {
+        keptFilter_ = table.isFiltered() ? table.filter() : QString();
+        keptOrder_ = table.indexFieldNames();
+        session_.TiskBookmark = table.bookmark();
+        table.disableControls();
+    }
+    ~PrintRestore()
+    {
+        try {
+            table_.setIndexFieldNames(keptOrder_);
+            table_.setFilter(keptFilter_);
+            table_.setFiltered(!keptFilter_.isEmpty());
+            table_.gotoBookmark(session_.TiskBookmark);
+        } catch (...) {
+            // The list stays as far as it could be restored.
+        }
+        session_.TiskBookmark = {};
+        table_.enableControls();
+    }
+    PrintRestore(const PrintRestore &) = delete;
+    PrintRestore &operator=(const PrintRestore &) = delete;
+
+    const QString &keptFilter() const { return keptFilter_; }
+
+private:
+    dataset::Dataset &table_;
+    datastore::Session &session_;
+    QString keptFilter_;
+    QString keptOrder_;
+};
+
+} // namespace
+
+QString CodeListPrint::both(const QString &first, const QString &second)
+{
+    if (first.isEmpty() || second.isEmpty())
+        return first.isEmpty() ? second : first;
+    return u"("_s + first + u")"_s + Joiner + u"("_s + second + u")"_s;
+}
+
+void CodeListPrint::print(const CodeListDecl &decl, const GridFilter &grid)
+{
+    dataset::Dataset &table = decl.dataset(dm_);
+    if (table.isEditing())
+        table.post();
+    datastore::Session &session = dm_.session();
+    PrintRestore restore(table, session);
+    session.TiskFiltr = grid.condition;
+    const QString kept = restore.keptFilter();
+    switch (decl.print) {
+    case Print::Filtered: writeFilterLine(FilterPrefix + grid.caption); break;
+    case Print::Readable: writeFilterLine(grid.caption); break;
+    case Print::WithCentre:
+        writeFilterLine(kept + (kept.isEmpty() || grid.condition.isEmpty() ? QString() : Joiner) + grid.caption);
+        table.setIndexFieldNames(u"DS;Okruh"_s);
+        break;
+    case Print::Unfiltered:
+    case Print::None: break;
+    }
+    if (decl.print != Print::Unfiltered) {
+        const QString filter = decl.print == Print::WithCentre ? both(kept, grid.condition) : grid.condition;
+        table.setFilter(filter);
+        table.setFiltered(!filter.isEmpty());
+    }
+    run_(decl.report);
+}
+
+void CodeListPrint::writeFilterLine(const QString &text)
+{
+    dataset::Dataset &own = *dm_.PASS2Table;
+    if (!own.isActive() || own.recordCount() == 0)
+        return;
+    own.edit();
+    own.fieldByName(u"Tisk"_s).setValue(text);
+    own.post();
+}
+
+} // namespace codelists

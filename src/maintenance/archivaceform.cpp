@@ -47,6 +47,10 @@ ArchivaceForm::ArchivaceForm(datastore::SQLDM1 &dm, QWidget *parent)
     QGroupBox *restorePanel = filePanel(this, QStringLiteral("Obnova dat:"), restoreEdit_, restoreEllipsis, restore);
     layout->addWidget(restorePanel);
     layout->addWidget(progressArea());
+    // Tab walks each panel from its field to its buttons, then to the next panel.
+    const QList<QWidget *> tabOrder{archiveEdit_, archiveEllipsis, archive, restoreEdit_, restoreEllipsis, restore};
+    for (qsizetype i = 1; i < tabOrder.size(); ++i)
+        setTabOrder(tabOrder[i - 1], tabOrder[i]);
     archiveEdit_->setObjectName(QStringLiteral("archiveEdit"));
     restoreEdit_->setObjectName(QStringLiteral("restoreEdit"));
     // The administrator restores, on the engines whose backups this program restores itself.

@@ -9,10 +9,13 @@
 #include "maintenance/yeartransfer.h"
 
 #include <QCheckBox>
+#include <QPushButton>
+#include <QToolButton>
 #include <functional>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QToolButton>
 
 using namespace Qt::Literals::StringLiterals;
 using shell::HlavniForm;
@@ -123,6 +126,10 @@ TEST_F(WindowsTest, ArchiveProposesTheNameShowsTheTargetAndBacksUp)
     auto *form = opened<maintenance::ArchivaceForm>(main);
     ASSERT_NE(form, nullptr);
     EXPECT_EQ(form->windowTitle(), u"Archivace a obnova dat"_s);
+    // Tab goes from the file field to its "..." and then to its button.
+    QWidget *afterField = form->archiveEdit()->nextInFocusChain();
+    EXPECT_EQ(qobject_cast<QToolButton *>(afterField) ? afterField->property("text").toString() : QString(), u"..."_s);
+    EXPECT_EQ(afterField->nextInFocusChain(), form->findChild<QPushButton *>(u"Archivace"_s));
 
     const QString path = folder.filePath(u"Ledan-2007-2008_12_15-10_30.bak"_s);
     script.saveAnswer = path;

@@ -50,6 +50,14 @@ void BenchOptions::print(const QString &key, const QString &value)
     std::fflush(stdout);
 }
 
+QString BenchOptions::joined(const QList<double> &values)
+{
+    QStringList texts;
+    for (double v : values)
+        texts << QString::number(v, 'f', 3);
+    return texts.join(QLatin1Char(' '));
+}
+
 int BenchOptions::runProgram(int argc, char **argv, const std::function<int(const BenchOptions &)> &body)
 {
     QCoreApplication app(argc, argv);

@@ -30,6 +30,8 @@ public:
     static int runProgram(int argc, char **argv, const std::function<int(const BenchOptions &)> &body);
     // Prints "key value" on stdout and flushes it.
     static void print(const QString &key, const QString &value);
+    // Times in milliseconds as one line: "1.250 0.980 …".
+    static QString joined(const QList<double> &values);
 
 private:
     QMap<QString, QString> values_;

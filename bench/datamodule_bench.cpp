@@ -26,14 +26,6 @@ namespace {
 
 using dataset::Dataset;
 
-QString joined(const QList<double> &values)
-{
-    QStringList texts;
-    for (double v : values)
-        texts << QString::number(v, 'f', 3);
-    return texts.join(QLatin1Char(' '));
-}
-
 // The shift in the middle of the centre's season.
 QVariant middleShift(const dataset::Connection &connection, const QString &centre)
 {
@@ -81,7 +73,7 @@ void measure(datastore::SQLDM1 &dm, const QString &name, int posts, const std::f
         times << BenchOptions::milliseconds(timer);
         statements = dm.connection().statementCount() - before;
     }
-    BenchOptions::print(name + QStringLiteral("_ms"), joined(times));
+    BenchOptions::print(name + QStringLiteral("_ms"), BenchOptions::joined(times));
     BenchOptions::print(name + QStringLiteral("_statements"), QString::number(statements));
 }
 

@@ -25,14 +25,6 @@
 
 namespace {
 
-QString joined(const QList<double> &values)
-{
-    QStringList texts;
-    for (double v : values)
-        texts << QString::number(v, 'f', 3);
-    return texts.join(QLatin1Char(' '));
-}
-
 // The record number of the shift in the middle of the centre's season.
 QString middleShiftNumber(const dataset::Connection &connection, const QString &centre)
 {
@@ -87,8 +79,8 @@ int run(const BenchOptions &options)
         form->close();
     }
     BenchOptions::print(QStringLiteral("shift_trips"), QString::number(dm.VyjezdyTable->recordCount()));
-    BenchOptions::print(QStringLiteral("open_ms"), joined(openings));
-    BenchOptions::print(QStringLiteral("move_ms"), joined(moves));
+    BenchOptions::print(QStringLiteral("open_ms"), BenchOptions::joined(openings));
+    BenchOptions::print(QStringLiteral("move_ms"), BenchOptions::joined(moves));
     BenchOptions::print(QStringLiteral("peak_kb"), QString::number(BenchOptions::peakKilobytes()));
     return 0;
 }

@@ -26,6 +26,9 @@ Q_LOGGING_CATEGORY(lcWrites, "denik.db.writes")
 const QString rowVersionColumn = QStringLiteral("RowVer");
 // The count of the snapshot's whole set, carried by a re-read of what changed.
 const QString setCountColumn = QStringLiteral("RowsInSet");
+// What a statement's snapshot saw of the writes, read with its rows where
+// versions are not handed out in commit order (SqlDialect::rowVersionMark).
+const QString rowVersionMarkColumn = QStringLiteral("RowVerMark");
 
 QStringList splitFields(const QString &fields)
 {
@@ -625,6 +628,10 @@ QStringList Dataset::selectColumns() const
         const QString value = rowVersionValue();
         columns << (value == quoted ? quoted : value + QStringLiteral(" AS ") + quoted);
     }
+    const QString mark = dialect.rowVersionMark();
+    if (rowVersions_ == RowVersions::Present && !mark.isEmpty())
+        // A subquery: one value for the statement, not one per row.
+        columns << QStringLiteral("(%1) AS %2").arg(mark, dialect.quoteIdentifier(rowVersionMarkColumn));
     return columns;
 }
 
@@ -833,17 +840,17 @@ void Dataset::fetch(const SqlText &statement)
             throw Error(QStringLiteral("Datová sada „%1“: sloupec „%2“ v databázi chybí.").arg(name_, def.name));
     }
     rows_.clear();
-    readVersion_ = -1;
     unheldRows_ = 0;
+    VersionsRead versions;
+    const int markColumn = record.indexOf(rowVersionMarkColumn);
     while (query.next()) {
         rows_.push_back(readRow(query, columns));
-        readVersion_ = std::max(readVersion_, rows_.back().version);
+        versions.note(query, rows_.back().version, markColumn);
     }
     // Only now may the connection run another statement: PostgreSQL streams
     // the rows of a forward-only query.
     query.finish();
-    if (rowVersions_ == RowVersions::Present)
-        readVersion_ = std::max<qint64>(readVersion_, 0);
+    versionsSeen_ = seenAfter({}, versions);
     if (buildingFields) {
         markGeneratedColumns();
         if (isQuery()) {
@@ -1575,7 +1582,7 @@ void Dataset::resyncAll()
         return; // no rows read, none to re-read
     const std::optional<SqlText> condition = snapshotCondition();
     const int previous = currentRowId();
-    if (condition && usesRowVersions() && readVersion_ >= 0) {
+    if (condition && usesRowVersions() && !versionsSeen_.isNull()) {
         rearrangeView(resyncChanged(*condition), previous);
     } else {
         if (condition && usesRowVersions())
@@ -1640,12 +1647,11 @@ bool Dataset::usesRowVersions()
 {
     if (declared_.isEmpty() || tableName_.isEmpty() || isQuery() || keyIndexes_.isEmpty())
         return false;
-    // Only where versions are handed out in the order writes commit: SQLite
-    // lets one writer at a time from its first statement to its commit.
-    // PostgreSQL's sequence (and SQL Server's rowversion) number a write when
-    // it happens, so a write that commits after a newer one was read would
-    // never be re-read there: those engines re-read the whole set.
-    if (connection_.engine() != Engine::SQLite)
+    // Only where a read can tell which writes it saw (SqlDialect::
+    // RowVersionOrder): SQL Server's rowversion numbers a write when it
+    // happens, so a write that commits after a newer one was read would never
+    // be re-read there; that engine re-reads the whole set.
+    if (connection_.dialect().rowVersionOrder() == SqlDialect::RowVersionOrder::None)
         return false;
     if (rowVersions_ == RowVersions::Unknown) {
         QSqlQuery query = connection_.exec(connection_.dialect().columnExists(tableName_, rowVersionColumn));
@@ -1681,7 +1687,36 @@ void Dataset::resyncWholeSet(const SqlText &condition)
     const Merged merged = mergeStoredRows(tableSelect(condition), byKeyText(heldRowsByKey()));
     dropRowsNotIn(merged.held);
     unheldRows_ = merged.unheld;
-    readVersion_ = std::max<qint64>(merged.newest, 0);
+    versionsSeen_ = seenAfter({}, merged.versions);
+}
+
+void Dataset::VersionsRead::note(const QSqlQuery &query, qint64 version, int markColumn)
+{
+    newest = std::max(newest, version);
+    if (markColumn >= 0 && mark.isEmpty())
+        mark = query.value(markColumn).toString();
+}
+
+// What the rows held have seen of the writes (the value of
+// SqlDialect::rowVersionUnseen) after a read that found `read`, when
+// before it they had seen `before` (null: unknown).
+QVariant Dataset::seenAfter(const QVariant &before, const VersionsRead &read) const
+{
+    if (rowVersions_ != RowVersions::Present)
+        return {};
+    switch (connection_.dialect().rowVersionOrder()) {
+    case SqlDialect::RowVersionOrder::Commit:
+        // Rows written before the versions existed carry 0.
+        return qlonglong(std::max({before.isNull() ? qint64(0) : before.toLongLong(), read.newest, qint64(0)}));
+    case SqlDialect::RowVersionOrder::Snapshot:
+        // A read of every row the last one did not see: what it did not see
+        // is what its own snapshot did not. A statement that returned no row
+        // brought no mark: what was known stays.
+        return read.mark.isEmpty() ? before : QVariant(read.mark);
+    case SqlDialect::RowVersionOrder::None:
+        break;
+    }
+    return {};
 }
 
 // The rows written since the snapshot last read its set, and the current
@@ -1704,13 +1739,14 @@ QSet<int> Dataset::resyncChanged(const SqlText &condition)
         count.append(QStringLiteral(" WHERE ")).append(condition);
     count.append(QStringLiteral(") AS ") + connection_.dialect().quoteIdentifier(setCountColumn));
     SqlText changed;
-    changed.append(rowVersionValue() + QStringLiteral(" > ")).bind(qlonglong(readVersion_));
+    changed.append(connection_.dialect().rowVersionUnseen(connection_.dialect().quoteIdentifier(rowVersionColumn),
+                                                          versionsSeen_));
     if (cur_ >= 0)
         changed.append(QStringLiteral(" OR (")).append(keyCondition(rows_[view_[cur_]], false)).append(QStringLiteral(")"));
     const Merged merged = mergeStoredRows(tableSelect(within(changed), count),
                                           [this](const Row &fresh) { return heldRowWithKeyOf(fresh); });
     unheldRows_ += merged.unheld;
-    readVersion_ = std::max(readVersion_, merged.newest);
+    versionsSeen_ = seenAfter(versionsSeen_, merged.versions);
     qint64 inSet = 0;
     if (merged.setCount) {
         inSet = *merged.setCount;
@@ -1774,9 +1810,10 @@ Dataset::Merged Dataset::mergeStoredRows(const SqlText &select, const HeldRowOf 
     QSqlQuery query = connection_.exec(select);
     const QVector<int> columns = columnIndexes(query.record());
     const int countColumn = query.record().indexOf(setCountColumn);
+    const int markColumn = query.record().indexOf(rowVersionMarkColumn);
     while (query.next()) {
         const Row fresh = readRow(query, columns);
-        merged.newest = std::max(merged.newest, fresh.version);
+        merged.versions.note(query, fresh.version, markColumn);
         if (countColumn >= 0)
             merged.setCount = query.value(countColumn).toLongLong();
         const int index = heldRowOf(fresh);

@@ -251,12 +251,19 @@ private:
         int id = 0;                 // stable identity within the snapshot
         bool deleted = false;       // dropped from the snapshot
     };
+    // What one statement's rows tell about the row versions it saw: the
+    // newest version among them and the engine's mark read with them.
+    struct VersionsRead {
+        qint64 newest = -1;
+        QString mark;
+        void note(const QSqlQuery &query, qint64 version, int markColumn);
+    };
     // What a re-read by a statement found: rows the snapshot does not hold,
-    // the newest row version read, the held rows it returned and the count
-    // of the whole set when the statement carries it.
+    // the row versions read, the held rows it returned and the count of the
+    // whole set when the statement carries it.
     struct Merged {
         int unheld = 0;
-        qint64 newest = -1;
+        VersionsRead versions;
         QSet<int> held;
         std::optional<qint64> setCount;
     };
@@ -348,6 +355,7 @@ private:
     // write is re-read by what changed since the snapshot last read it.
     bool usesRowVersions();
     QString rowVersionValue() const;
+    QVariant seenAfter(const QVariant &before, const VersionsRead &read) const;
     // The condition that selects the snapshot's rows; nullopt when it holds
     // none by definition (a detail without a master row).
     std::optional<SqlText> snapshotCondition() const;
@@ -398,7 +406,7 @@ private:
     QVariantList fetchedLink_;
     bool linkFetched_ = false;
     RowVersions rowVersions_ = RowVersions::Unknown;
-    qint64 readVersion_ = -1; // newest row version of the last read of the whole set; -1: none
+    QVariant versionsSeen_;   // what the rows read saw of the writes (SqlDialect::rowVersionUnseen); null: unknown
     int unheldRows_ = 0;      // rows of the set the snapshot knowingly does not hold
 
     DatasetState state_ = DatasetState::Inactive;

@@ -326,4 +326,37 @@ QString SqlDialect::rowVersionValue(const QString &quotedColumn) const
     return quotedColumn;
 }
 
+SqlDialect::RowVersionOrder SqlDialect::rowVersionOrder() const
+{
+    switch (engine_) {
+    case Engine::SQLite: return RowVersionOrder::Commit;
+    case Engine::PostgreSQL: return RowVersionOrder::Snapshot;
+    case Engine::SqlServer: return RowVersionOrder::None;
+    }
+    return RowVersionOrder::None;
+}
+
+QString SqlDialect::rowVersionMark() const
+{
+    if (engine_ != Engine::PostgreSQL)
+        return {};
+    // The statement's snapshot ("xmin:xmax:running,..."): it saw the writes of
+    // every transaction before xmax that was not running then. A snapshot
+    // counts the reader's own transaction as seen, though it may write more
+    // after the read: once it has written, the mark ("m:m:") sees only the
+    // transactions older than both it and the oldest one running.
+    return QStringLiteral("SELECT CASE WHEN own IS NULL THEN snapshot::text "
+                          "ELSE least(pg_snapshot_xmin(snapshot), own)::text || ':' "
+                          "|| least(pg_snapshot_xmin(snapshot), own)::text || ':' END "
+                          "FROM (SELECT pg_current_snapshot() AS snapshot, "
+                          "pg_current_xact_id_if_assigned() AS own) AS reader");
+}
+
+SqlText SqlDialect::rowVersionUnseen(const QString &quotedColumn, const QVariant &seen) const
+{
+    if (engine_ == Engine::PostgreSQL)
+        return {QStringLiteral("NOT pg_visible_in_snapshot(%1::text::xid8, ?::pg_snapshot)").arg(quotedColumn), {seen}};
+    return {rowVersionValue(quotedColumn) + QStringLiteral(" > ?"), {seen}};
+}
+
 } // namespace dataset

@@ -73,6 +73,27 @@ public:
     // its rowversion as eight bytes).
     QString rowVersionValue(const QString &quotedColumn) const;
 
+    // What a read of rows with their versions tells about the writes it saw.
+    enum class RowVersionOrder {
+        // Versions come in the order writes commit (one writer at a time):
+        // every write up to the newest version read is in the read.
+        Commit,
+        // A version names the transaction that wrote the row; the mark read
+        // in the same statement (rowVersionMark) is the statement's
+        // snapshot, which tells the transactions whose writes it saw.
+        Snapshot,
+        // Versions tell nothing a reader could rely on: it re-reads the set.
+        None,
+    };
+    RowVersionOrder rowVersionOrder() const;
+    // The mark of RowVersionOrder::Snapshot as a query of one text value,
+    // to run as a subquery of the read (empty on the other engines).
+    QString rowVersionMark() const;
+    // The condition that holds for a row written by a write a read did not
+    // see; `seen` is what the read saw: the newest version it read where
+    // versions come in commit order, its mark where by snapshot.
+    SqlText rowVersionUnseen(const QString &quotedColumn, const QVariant &seen) const;
+
 private:
     explicit SqlDialect(Engine engine) : engine_(engine) {}
     Engine engine_;

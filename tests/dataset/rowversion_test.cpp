@@ -2,6 +2,7 @@
 
 #include "dataset/connection.h"
 #include "dataset/dataset.h"
+#include "dataset/transaction.h"
 
 #include <gtest/gtest.h>
 
@@ -16,8 +17,9 @@ using testing_support::EngineTest;
 
 namespace {
 
-// The row version the diary's entry tables carry: a number the engine sets
-// on every insert and update, growing over all the tables.
+// The row version the diary's entry tables carry, set by the engine on every
+// insert and update: on SQLite a number growing over all the tables, on
+// PostgreSQL the id of the writing transaction.
 QStringList rowVersionSchema(dataset::Engine engine, const QStringList &tables)
 {
     QStringList out;
@@ -36,9 +38,8 @@ QStringList rowVersionSchema(dataset::Engine engine, const QStringList &tables)
         }
         return out;
     }
-    out << QStringLiteral("CREATE SEQUENCE rowversion_seq")
-        << QStringLiteral("CREATE FUNCTION next_rowversion() RETURNS trigger AS $$ BEGIN "
-                          "NEW.rowver := nextval('rowversion_seq'); RETURN NEW; END $$ LANGUAGE plpgsql");
+    out << QStringLiteral("CREATE FUNCTION next_rowversion() RETURNS trigger AS $$ BEGIN "
+                          "NEW.rowver := pg_current_xact_id()::text::bigint; RETURN NEW; END $$ LANGUAGE plpgsql");
     for (const QString &table : tables)
         out << QStringLiteral("ALTER TABLE %1 ADD COLUMN rowver bigint NOT NULL DEFAULT 0").arg(table)
             << QStringLiteral("CREATE TRIGGER %1_rowver BEFORE INSERT OR UPDATE ON %1 FOR EACH ROW "
@@ -229,9 +230,65 @@ TEST_P(RowVersionTest, StatementsAndRowsOfAPostDoNotGrowWithTheShift)
                                           << large.second.rows << " rows";
 }
 
-// Versions in commit order are SQLite's alone; the other engines re-read the
-// whole set, which the dataset and data module suites cover on both engines.
-INSTANTIATE_TEST_SUITE_P(Engines, RowVersionTest, ::testing::Values(dataset::Engine::SQLite),
+// PostgreSQL numbers a write by its transaction when it happens: a write
+// still open during another workstation's read, committed after a newer
+// write that read saw, is re-read all the same.
+TEST_P(RowVersionTest, AWriteCommittedAfterAnotherWorkstationsReadIsSeenByItsNextReRead)
+{
+    if (GetParam() == dataset::Engine::SQLite)
+        GTEST_SKIP() << "SQLite lets one writer at a time: no newer write commits while one is open";
+    addEntries(1, QStringLiteral("N"), 5);
+    auto duty = openDuty();
+    duty->resyncAll(); // the first re-read learns the versions
+    const auto third = db_->connect();
+    {
+        dataset::Transaction slow(*other);
+        rename(QStringLiteral("N3"), QStringLiteral("N3 pozdě"));
+        third->exec(QStringLiteral("UPDATE Disp SET Jmeno = ? WHERE Jmeno = ?"),
+                    {QStringLiteral("N5 hned"), QStringLiteral("N5")});
+        duty->resyncAll();
+        EXPECT_EQ(names(*duty), (QStringList{QStringLiteral("N1"), QStringLiteral("N2"), QStringLiteral("N3"),
+                                             QStringLiteral("N4"), QStringLiteral("N5 hned")}));
+        // A write of the same transaction after the read.
+        rename(QStringLiteral("N1"), QStringLiteral("N1 pozdě"));
+        slow.commit();
+    }
+    duty->resyncAll();
+    EXPECT_EQ(names(*duty), (QStringList{QStringLiteral("N1 pozdě"), QStringLiteral("N2"), QStringLiteral("N3 pozdě"),
+                                         QStringLiteral("N4"), QStringLiteral("N5 hned")}));
+    // Once seen, the rows cost nothing more: the next re-read finds none.
+    const Cost quiet = costOf([&] { duty->resyncAll(); });
+    EXPECT_EQ(quiet, (Cost{1, 1})) << quiet.statements << " statements, " << quiet.rows << " rows";
+}
+
+// A re-read inside a transaction of its own that goes on writing: what the
+// transaction writes after the read is re-read the next time.
+TEST_P(RowVersionTest, WritesOfTheReadersOwnTransactionAfterItsReadAreReReadLater)
+{
+    addEntries(1, QStringLiteral("N"), 4);
+    auto duty = openDuty();
+    duty->resyncAll();
+    const auto renameHere = [this](const QString &from, const QString &to) {
+        connection_->exec(QStringLiteral("UPDATE Disp SET Jmeno = ? WHERE Jmeno = ?"), {to, from});
+    };
+    {
+        dataset::Transaction own(*connection_);
+        renameHere(QStringLiteral("N2"), QStringLiteral("N2 před"));
+        // Another workstation's write that ends before the read.
+        if (GetParam() != dataset::Engine::SQLite)
+            rename(QStringLiteral("N3"), QStringLiteral("N3 jinde"));
+        duty->resyncAll();
+        renameHere(QStringLiteral("N4"), QStringLiteral("N4 po"));
+        own.commit();
+    }
+    duty->resyncAll();
+    const QString third = GetParam() == dataset::Engine::SQLite ? QStringLiteral("N3") : QStringLiteral("N3 jinde");
+    EXPECT_EQ(names(*duty),
+              (QStringList{QStringLiteral("N1"), QStringLiteral("N2 před"), third, QStringLiteral("N4 po")}));
+}
+
+INSTANTIATE_TEST_SUITE_P(Engines, RowVersionTest,
+                         ::testing::Values(dataset::Engine::SQLite, dataset::Engine::PostgreSQL),
                          testing_support::engineParamName);
 
 } // namespace

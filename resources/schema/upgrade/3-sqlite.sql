@@ -1,0 +1,3 @@
+-- Version 3 of the diary schema changes nothing on SQLite: one writer at a
+-- time hands out the row versions in the order the writes commit already.
+-- The step records the version alone.

@@ -1,0 +1,3 @@
+-- Version 3 of the diary schema changes nothing on SQL Server: the rowversion
+-- column stays, and a workstation re-reads the whole set of a snapshot there.
+-- The step records the version alone.

@@ -9,6 +9,7 @@
 #include "datastore/seed.h"
 
 #include "dataset/error.h"
+#include "dataset/transaction.h"
 
 #include <QFile>
 #include <QProcess>
@@ -140,6 +141,60 @@ TEST_P(SchemaVersionTest, NewerDatabaseIsRefused)
     EXPECT_TRUE(refusal.contains(QStringLiteral("novější"))) << refusal.toStdString();
     EXPECT_THROW(SchemaVersion(*connection_).upgrade(), dataset::Error);
 }
+
+// A database of version 2, whose rows carry versions drawn from a sequence
+// on PostgreSQL (a counter on SQLite).
+class SchemaVersionTwoTest : public SchemaVersionTest {
+protected:
+    void SetUp() override
+    {
+        SchemaVersionTest::SetUp();
+        if (!connection_)
+            return;
+        db_->execute(SchemaVersion::stepStatements(GetParam(), 2)
+                     << QStringLiteral("INSERT INTO SchemaVersion (Version) VALUES (2)")
+                     << QStringLiteral("UPDATE Vyjezdy SET Poznamka = 'verze 2'"));
+    }
+
+    qlonglong scalarNumber(const QString &sql) const { return scalar(*connection_, sql).toLongLong(); }
+};
+
+TEST_P(SchemaVersionTwoTest, UpgradeKeepsTheSeasonAndVersionsRowsAsTheEngineReadsThem)
+{
+    const QString before = contents();
+    const qlonglong newestBefore = scalarNumber(QStringLiteral("SELECT MAX(RowVer) FROM Vyjezdy"));
+    ASSERT_GT(newestBefore, 0);
+    const SchemaVersion version(*connection_);
+    EXPECT_EQ(version.read(), 2);
+    EXPECT_TRUE(createDataModule().contains(QStringLiteral("verze 2")));
+
+    EXPECT_EQ(version.upgrade(), SchemaVersion::Current - 2);
+    EXPECT_EQ(version.read(), SchemaVersion::Current);
+    EXPECT_EQ(contents(), before);
+    EXPECT_EQ(scalarNumber(QStringLiteral("SELECT COUNT(*) FROM Vyjezdy WHERE Poznamka = 'verze 2'")),
+              scalarNumber(QStringLiteral("SELECT COUNT(*) FROM Vyjezdy")));
+    EXPECT_EQ(createDataModule(), QString());
+
+    const QString write = QStringLiteral("UPDATE Vyjezdy SET Poznamka = 'verze 3' WHERE ID = (SELECT MIN(ID) FROM Vyjezdy)");
+    const QString written = QStringLiteral("SELECT RowVer FROM Vyjezdy WHERE Poznamka = 'verze 3'");
+    if (GetParam() == Engine::SQLite) {
+        // One writer at a time: the counter goes on in commit order.
+        connection_->exec(write);
+        EXPECT_GT(scalarNumber(written), newestBefore);
+        return;
+    }
+    // A sequence's numbers mean nothing next to transaction ids: every row
+    // starts from 0, and a write carries the id of its transaction.
+    EXPECT_EQ(scalarNumber(QStringLiteral("SELECT MAX(RowVer) FROM Vyjezdy")), 0);
+    dataset::Transaction transaction(*connection_);
+    connection_->exec(write);
+    EXPECT_EQ(scalarNumber(written), scalarNumber(QStringLiteral("SELECT pg_current_xact_id()::text::bigint")));
+    transaction.commit();
+}
+
+INSTANTIATE_TEST_SUITE_P(Engines, SchemaVersionTwoTest,
+                         ::testing::Values(dataset::Engine::SQLite, dataset::Engine::PostgreSQL),
+                         testing_support::engineParamName);
 
 TEST(SchemaVersionNew, NewDatabaseIsCreatedAtTheCurrentVersion)
 {

@@ -720,6 +720,7 @@ def main():
     parser.add_argument("--load-trips", type=int, default=200, help="trips per workstation in the load figure")
     parser.add_argument("--sizes", default=",".join(SIZES), help="10k,1m (a smoke test takes 10k alone)")
     parser.add_argument("--no-load", action="store_true", help="skip the load figure")
+    parser.add_argument("--only-load", action="store_true", help="only the load figure (PostgreSQL)")
     parser.add_argument("--only-maintenance", action="store_true",
                         help="only the data-maintenance figures (backup, restore, recount)")
     parser.add_argument("--no-maintenance", action="store_true", help="skip the data-maintenance figures")
@@ -735,7 +736,7 @@ def main():
         shutil.chown(work, "postgres")
     tables = []
     try:
-        for engine in args.engines.split(","):
+        for engine in ([] if args.only_load else args.engines.split(",")):
             with EngineBench(engine, cache, work, args) as bench:
                 if not args.only_maintenance:
                     bench.run()

@@ -5,6 +5,7 @@
 #include <QDate>
 #include <QDateTime>
 #include <QTime>
+#include <algorithm>
 
 namespace dataset {
 
@@ -78,6 +79,14 @@ QString bracketed(const QString &name)
     return QLatin1Char('[') + escaped + QLatin1Char(']');
 }
 
+// A name of letters, digits and underscores alone: nothing to strip, split
+// or escape. Most names are such, and every statement quotes its columns.
+bool isPlainName(const QString &name)
+{
+    return !name.isEmpty()
+        && std::all_of(name.cbegin(), name.cend(), [](QChar c) { return c.isLetterOrNumber() || c == QLatin1Char('_'); });
+}
+
 QString placeholders(qsizetype count)
 {
     QStringList marks;
@@ -106,6 +115,13 @@ bool isDateTimeType(int typeId)
 
 QString SqlDialect::quoteIdentifier(const QString &name) const
 {
+    if (isPlainName(name)) {
+        switch (engine_) {
+        case Engine::SQLite: return QLatin1Char('`') + name + QLatin1Char('`');
+        case Engine::PostgreSQL: return QLatin1Char('"') + name.toLower() + QLatin1Char('"');
+        case Engine::SqlServer: return QLatin1Char('[') + name + QLatin1Char(']');
+        }
+    }
     if (name.trimmed() == QLatin1String("*"))
         return QStringLiteral("*");
     QStringList quoted;

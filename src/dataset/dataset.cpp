@@ -2055,6 +2055,13 @@ void Dataset::fetchDetail(const QVariantList &link)
 {
     if (linkUsable(link)) {
         fetch(detailStatement(link));
+    } else if (linkFetched_ && defsReady_) {
+        // No master row again (a new one without its key): no rows, and the
+        // statement ran when the dataset opened. Spares a round trip per
+        // master row appended.
+        rows_.clear();
+        unheldRows_ = 0;
+        versionsSeen_ = {};
     } else {
         // No master row (or a new one without its key yet): no rows. The
         // statement still runs, so a missing table or column is reported

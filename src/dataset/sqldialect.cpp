@@ -326,4 +326,11 @@ QString SqlDialect::rowVersionValue(const QString &quotedColumn) const
     return quotedColumn;
 }
 
+QString SqlDialect::firstRowsClause(int rows) const
+{
+    if (engine_ == Engine::SqlServer)
+        return QStringLiteral(" OFFSET 0 ROWS FETCH NEXT %1 ROWS ONLY").arg(rows);
+    return QStringLiteral(" LIMIT %1").arg(rows);
+}
+
 } // namespace dataset

@@ -3,6 +3,7 @@
 #include "diaryfixture.h"
 
 #include "widgets/gridlevels.h"
+#include "widgets/recordnavigator.h"
 #include "widgets/typedinput.h"
 
 #include <QComboBox>
@@ -119,6 +120,38 @@ TEST_P(GridsTest, ATripAndItsWorkRowTypedWithTheKeyboardAloneStoreTheRulesDefaul
     EXPECT_EQ(scalar(u"SELECT PocetV FROM Vyjezdy"_s).toInt(), 1);
 }
 
+// Ins starts a new row and F2 edits the current one; Esc (a second one
+// when a cell editor is still open) gives the row up and stores nothing.
+TEST_P(GridsTest, EscapeGivesUpTheRowBeingTyped)
+{
+    addTrip(8);
+    Denik2007Form &w = form();
+    widgets::DataGrid &trips = *w.grid(Denik2007Form::TripGrid);
+    dataset::Dataset &data = *dm->VyjezdyTable;
+    const struct {
+        Qt::Key start;
+        dataset::DatasetState state;
+        const char *field;
+    } cases[] = {{Qt::Key_Insert, dataset::DatasetState::Insert, "SPZ"},
+                 {Qt::Key_F2, dataset::DatasetState::Edit, "Poznamka"}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.field);
+        focus(trips);
+        trips.focusCell(0, QString::fromLatin1(c.field));
+        press(c.start);
+        type(u"9X9"_s);
+        press(Qt::Key_Return);
+        ASSERT_EQ(data.state(), c.state);
+        EXPECT_EQ(data.fieldByName(QString::fromLatin1(c.field)).asString(), u"9X9"_s);
+        for (int i = 0; i < 2 && data.isEditing(); ++i)
+            press(Qt::Key_Escape);
+        EXPECT_EQ(data.state(), dataset::DatasetState::Browse);
+        EXPECT_EQ(data.recordCount(), 1);
+        EXPECT_EQ(count(u"SELECT COUNT(*) FROM Vyjezdy WHERE SPZ = ? OR Poznamka = ?"_s, {u"9X9"_s, u"9X9"_s}), 0);
+        EXPECT_EQ(count(u"SELECT COUNT(*) FROM Vyjezdy"_s), 1);
+    }
+}
+
 TEST_P(GridsTest, LeavingTheTripsOfTheWorkTabStoresTheTripBeforeWorkIsTyped)
 {
     addTrip(8);
@@ -174,9 +207,50 @@ TEST_P(GridsTest, DeletingAsksFirstOnlyWhereTheGridSaysSo)
         ASSERT_GT(grid.dataset().recordCount(), 0);
         grid.focusCell(0, QString());
         messages.questions.clear();
+        const int rows = grid.dataset().recordCount();
         press(Qt::Key_Delete, Qt::ControlModifier);
         EXPECT_EQ(messages.questions.size(), c.asks ? 1 : 0);
+        EXPECT_EQ(grid.dataset().recordCount(), c.asks ? rows : rows - 1) << "refused when asked, else deleted";
     }
+}
+
+// The tool bars' navigators of four tabs ask; every other navigator deletes
+// at once, whatever its grid does on Ctrl+Del.
+TEST_P(GridsTest, TheNavigatorsOfTheTripExternalDispatcherAndCourseTabsAskBeforeDeleting)
+{
+    addTrip(8);
+    addTrip(9);
+    for (const QString &table : {u"Pocasi"_s, u"ExDisp"_s, u"Prubeh"_s, u"Sjizdnost"_s})
+        addEntry(table, lastShift, {u"Datum"_s}, {DateTime::make(QDate(2008, 1, 11), QTime(8, 0))});
+    Denik2007Form &w = form();
+    messages.answer = false;
+    const struct {
+        int tab;
+        dataset::Dataset *data;
+        bool asks;
+    } cases[] = {
+        {Denik2007Form::Weather, dm->PocasiTable, false},
+        {Denik2007Form::ExternalDispatchers, dm->ExDispTable, true},
+        {Denik2007Form::Trips, dm->VyjezdyTable, true},
+        {Denik2007Form::Work, dm->VyjezdyTable, true},
+        {Denik2007Form::Course, dm->PrubehTable, true},
+        {Denik2007Form::Passability, dm->SjizdnostTable, false},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(w.tabs().tabText(c.tab).toStdString());
+        w.tabs().setCurrentIndex(c.tab);
+        widgets::RecordNavigator &navigator = *w.navigator(c.tab);
+        dataset::Dataset &data = *c.data;
+        const int rows = data.recordCount();
+        ASSERT_GT(rows, 0);
+        messages.questions.clear();
+        navigator.trigger(widgets::RecordNavigator::Delete);
+        EXPECT_EQ(messages.questions.size(), c.asks ? 1 : 0);
+        EXPECT_EQ(data.recordCount(), c.asks ? rows : rows - 1);
+    }
+    EXPECT_NE(w.navigator(Denik2007Form::Trips)->button(widgets::RecordNavigator::Insert), nullptr);
+    EXPECT_EQ(w.navigator(Denik2007Form::Work)->button(widgets::RecordNavigator::Insert), nullptr)
+        << "no new trip from the work tab's upper bar";
 }
 
 TEST_P(GridsTest, ACourseDescriptionTakesAtMost110Characters)

@@ -583,10 +583,20 @@ void Denik2007Form::focusMoved(QWidget *old, QWidget *now)
         widgets::runGuarded([&] { staff.setFiltered(staffListWasFiltered_); });
     }
 
-    // Work rows are entered against a stored trip.
+    // Work rows are entered against a stored trip. A cell editor left by
+    // Tab writes its value only after the focus has moved: look again then.
     DataGrid *workTrips = grids_.value(WorkTripGrid);
+    if (inside(workTrips, old) && !inside(workTrips, now)) {
+        postTripLeftBehind();
+        QMetaObject::invokeMethod(this, &Denik2007Form::postTripLeftBehind, Qt::QueuedConnection);
+    }
+}
+
+void Denik2007Form::postTripLeftBehind()
+{
     Dataset &trips = *dm_.VyjezdyTable;
-    if (inside(workTrips, old) && !inside(workTrips, now) && trips.isActive() && trips.isEditing())
+    if (!closing_ && !inside(grids_.value(WorkTripGrid), QApplication::focusWidget()) && trips.isActive()
+        && trips.isEditing())
         widgets::runGuarded([&] { trips.post(); });
 }
 

@@ -123,6 +123,7 @@ private:
     void showExternal(Levels which);
     void leaveExternal(Levels which);
     void focusMoved(QWidget *old, QWidget *now);
+    void postTripLeftBehind();
     void linkCourseToTrips();
     void linkCourseToShift();
     void relinkCourse(dataset::Dataset &master, const QString &masterFields, const QString &indexFields);

@@ -31,9 +31,10 @@ QList<ColumnSpec> hidden(const QStringList &fields)
     return out;
 }
 
+// Shown but not typed into: Enter and Tab pass it by.
 ColumnSpec readOnly(ColumnSpec column)
 {
-    return column.makeReadOnly();
+    return column.makeReadOnly().notFocusable();
 }
 
 } // namespace

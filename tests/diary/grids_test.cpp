@@ -95,8 +95,7 @@ TEST_P(GridsTest, ATripAndItsWorkRowTypedWithTheKeyboardAloneStoreTheRulesDefaul
     press(Qt::Key_Insert);
     ASSERT_EQ(work.state(), dataset::DatasetState::Insert);
     type(u"3"_s); // road 35
-    press(Qt::Key_Return);
-    press(Qt::Key_Return); // its name
+    press(Qt::Key_Return); // past its name, which is not typed
     type(u"S"_s);          // material "Sůl"
     press(Qt::Key_Return);
     type(u"3"_s); // t/l
@@ -120,9 +119,9 @@ TEST_P(GridsTest, ATripAndItsWorkRowTypedWithTheKeyboardAloneStoreTheRulesDefaul
     EXPECT_EQ(scalar(u"SELECT PocetV FROM Vyjezdy"_s).toInt(), 1);
 }
 
-// Ins starts a new row and F2 edits the current one; Esc (a second one
-// when a cell editor is still open) gives the row up and stores nothing.
-TEST_P(GridsTest, EscapeGivesUpTheRowBeingTyped)
+// Esc gives up what was typed: a new row started with Ins (a second Esc
+// when the cell editor is still open) and a cell opened with F2.
+TEST_P(GridsTest, EscapeGivesUpWhatWasTyped)
 {
     addTrip(8);
     Denik2007Form &w = form();
@@ -130,26 +129,48 @@ TEST_P(GridsTest, EscapeGivesUpTheRowBeingTyped)
     dataset::Dataset &data = *dm->VyjezdyTable;
     const struct {
         Qt::Key start;
-        dataset::DatasetState state;
         const char *field;
-    } cases[] = {{Qt::Key_Insert, dataset::DatasetState::Insert, "SPZ"},
-                 {Qt::Key_F2, dataset::DatasetState::Edit, "Poznamka"}};
+        bool written; // Enter wrote the cell into the row before Esc
+    } cases[] = {{Qt::Key_Insert, "SPZ", true}, {Qt::Key_F2, "Poznamka", false}};
     for (const auto &c : cases) {
         SCOPED_TRACE(c.field);
         focus(trips);
         trips.focusCell(0, QString::fromLatin1(c.field));
         press(c.start);
         type(u"9X9"_s);
-        press(Qt::Key_Return);
-        ASSERT_EQ(data.state(), c.state);
-        EXPECT_EQ(data.fieldByName(QString::fromLatin1(c.field)).asString(), u"9X9"_s);
-        for (int i = 0; i < 2 && data.isEditing(); ++i)
+        if (c.written) {
+            press(Qt::Key_Return);
+            ASSERT_EQ(data.state(), dataset::DatasetState::Insert);
+            EXPECT_EQ(data.fieldByName(QString::fromLatin1(c.field)).asString(), u"9X9"_s);
+        }
+        for (int i = 0; i < 2 && (data.isEditing() || cellEditor()); ++i)
             press(Qt::Key_Escape);
         EXPECT_EQ(data.state(), dataset::DatasetState::Browse);
         EXPECT_EQ(data.recordCount(), 1);
+        EXPECT_NE(data.fieldByName(QString::fromLatin1(c.field)).asString(), u"9X9"_s);
         EXPECT_EQ(count(u"SELECT COUNT(*) FROM Vyjezdy WHERE SPZ = ? OR Poznamka = ?"_s, {u"9X9"_s, u"9X9"_s}), 0);
         EXPECT_EQ(count(u"SELECT COUNT(*) FROM Vyjezdy"_s), 1);
     }
+}
+
+// The re-read before an edit must not send the typing elsewhere: after F2
+// and Enter on a stored trip the focus stays in its grid and Enter stores it.
+TEST_P(GridsTest, AStoredTripEditedWithF2KeepsTheFocusUntilItIsStored)
+{
+    addTrip(8);
+    Denik2007Form &w = form();
+    widgets::DataGrid &trips = *w.grid(Denik2007Form::TripGrid);
+    focus(trips);
+    trips.focusCell(0, u"Poznamka"_s);
+    press(Qt::Key_F2);
+    type(u"Náledí"_s);
+    press(Qt::Key_Return);
+    EXPECT_TRUE(trips.isAncestorOf(QApplication::focusWidget()));
+    EXPECT_EQ(dm->VyjezdyTable->state(), dataset::DatasetState::Edit);
+    finishRow(*dm->VyjezdyTable);
+    EXPECT_EQ(dm->VyjezdyTable->state(), dataset::DatasetState::Browse);
+    EXPECT_EQ(scalar(u"SELECT Poznamka FROM Vyjezdy"_s).toString(), u"Náledí"_s);
+    EXPECT_EQ(count(u"SELECT COUNT(*) FROM Prubeh"_s), 0) << "nothing was typed into the course grid";
 }
 
 TEST_P(GridsTest, LeavingTheTripsOfTheWorkTabStoresTheTripBeforeWorkIsTyped)
@@ -162,8 +183,7 @@ TEST_P(GridsTest, LeavingTheTripsOfTheWorkTabStoresTheTripBeforeWorkIsTyped)
     trips.focusCell(0, u"Poznamka"_s);
     press(Qt::Key_F2);
     type(u"Náledí"_s);
-    press(Qt::Key_Tab);
-    ASSERT_EQ(dm->VyjezdyTable->state(), dataset::DatasetState::Edit);
+    press(Qt::Key_Tab); // the note is written as the focus goes on to the work grid
     focus(*w.grid(Denik2007Form::WorkGrid));
     EXPECT_EQ(dm->VyjezdyTable->state(), dataset::DatasetState::Browse);
     EXPECT_EQ(scalar(u"SELECT Poznamka FROM Vyjezdy"_s).toString(), u"Náledí"_s);

@@ -32,7 +32,9 @@ public:
 
     CodeListPrint(datastore::SQLDM1 &dm, ReportRun run) : dm_(dm), run_(std::move(run)) {}
 
+    // Prints by the list's common print button.
     void print(const CodeListDecl &decl, const GridFilter &grid);
+    void print(const CodeListDecl &decl, const GridFilter &grid, const CodeListDecl::PrintButton &button);
 
     // Two conditions that must both hold, each in parentheses so that an "or"
     // inside one cannot widen the other; one alone when the other is empty.

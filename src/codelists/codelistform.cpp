@@ -73,7 +73,7 @@ QWidget *CodeListForm::buildToolBar()
     print_->setVisible(decl_.print != CodeListDecl::Print::None);
     for (const CodeListDecl::PrintButton &button : decl_.morePrints)
         morePrints_ << addPrint(bar, button);
-    export_ = addTool(bar, ExportHint, u"XLS"_s);
+    export_ = addTool(bar, ExportHint, u"Excel"_s);
     connect(export_, &QToolButton::clicked, this, [this] { widgets::runGuarded([this] { exportList(); }); });
     expand_ = addTool(bar, ExpandHint, u"+"_s);
     connect(expand_, &QToolButton::clicked, grid_, &widgets::DataGrid::expandAll);
@@ -107,7 +107,7 @@ QToolButton *CodeListForm::addTool(QWidget *bar, const QString &hint, const QStr
 
 QToolButton *CodeListForm::addPrint(QWidget *bar, const CodeListDecl::PrintButton &button)
 {
-    QToolButton *tool = addTool(bar, button.hint, button.caption.isEmpty() ? u"🖶"_s : button.caption);
+    QToolButton *tool = addTool(bar, button.hint, button.caption.isEmpty() ? PrintText : button.caption);
     connect(tool, &QToolButton::clicked, this,
             [this, button] { widgets::runGuarded([this, &button] { printList(button); }); });
     return tool;

@@ -28,6 +28,7 @@ class CodeListForm : public ListWindow {
 public:
     static inline const QString ReadOnlySuffix = QStringLiteral(" - / oprávnění R/O /");
     static inline const QString PrintHint = QStringLiteral("Tisk číselníku");
+    static inline const QString PrintText = QStringLiteral("Tisk");
     static inline const QString ExportHint = QStringLiteral("Převod   do Excelu");
     static inline const QString ExpandHint = QStringLiteral("Rozbalení stromové struktury");
     static inline const QString CollapseHint = QStringLiteral("Stažení stromové struktury");

@@ -56,6 +56,21 @@ QString CodeListPrint::both(const QString &first, const QString &second)
     return u"("_s + first + u")"_s + Joiner + u"("_s + second + u")"_s;
 }
 
+std::optional<QString> CodeListPrint::filterLine(CodeListDecl::Print variant, const QString &kept,
+                                                 const GridFilter &grid)
+{
+    const QString joiner = kept.isEmpty() || grid.condition.isEmpty() ? QString() : Joiner;
+    switch (variant) {
+    case Print::Filtered: return FilterPrefix + grid.caption;
+    case Print::Readable: return grid.caption;
+    case Print::WithCentre: return kept + joiner + grid.caption;
+    case Print::Expressions: return FilterPrefix + kept + joiner + grid.condition;
+    case Print::Unfiltered:
+    case Print::None: break;
+    }
+    return std::nullopt;
+}
+
 void CodeListPrint::print(const CodeListDecl &decl, const GridFilter &grid)
 {
     print(decl, grid, decl.commonPrint());
@@ -70,15 +85,8 @@ void CodeListPrint::print(const CodeListDecl &decl, const GridFilter &grid, cons
     PrintRestore restore(table, session, button.orderAfter);
     session.TiskFiltr = grid.condition;
     const QString kept = restore.keptFilter();
-    const QString joiner = kept.isEmpty() || grid.condition.isEmpty() ? QString() : Joiner;
-    switch (decl.print) {
-    case Print::Filtered: writeFilterLine(FilterPrefix + grid.caption); break;
-    case Print::Readable: writeFilterLine(grid.caption); break;
-    case Print::WithCentre: writeFilterLine(kept + joiner + grid.caption); break;
-    case Print::Expressions: writeFilterLine(FilterPrefix + kept + joiner + grid.condition); break;
-    case Print::Unfiltered:
-    case Print::None: break;
-    }
+    if (const std::optional<QString> line = filterLine(decl.print, kept, grid))
+        writeFilterLine(*line);
     if (decl.print != Print::Unfiltered) {
         const bool withCentre = decl.print == Print::WithCentre || decl.print == Print::Expressions;
         const QString filter = withCentre ? both(kept, grid.condition) : grid.condition;

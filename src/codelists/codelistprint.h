@@ -4,6 +4,7 @@
 
 #include <QString>
 #include <functional>
+#include <optional>
 
 namespace datastore {
 class SQLDM1;
@@ -41,6 +42,8 @@ public:
     static QString both(const QString &first, const QString &second);
 
 private:
+    // The report's filter line of a print variant; none: the line stays.
+    static std::optional<QString> filterLine(CodeListDecl::Print variant, const QString &kept, const GridFilter &grid);
     void writeFilterLine(const QString &text);
 
     datastore::SQLDM1 &dm_;

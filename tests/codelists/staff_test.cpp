@@ -5,6 +5,8 @@
 
 #include "widgets/datasetmodel.h"
 #include "widgets/gridmodel.h"
+#include "widgets/gridview.h"
+#include "widgets/picklistcombo.h"
 
 #include <QCheckBox>
 
@@ -180,6 +182,37 @@ TEST_P(StaffTest, AVehicleAddedWhileFilteredGetsTheActiveCentreAndItsDefaults)
     EXPECT_FALSE(car.isNull());
     EXPECT_FALSE(car.toBool());
     EXPECT_EQ(shown(w.dataset(), u"SPZ"_s), (QStringList{u"0C03"_s, u"1A01"_s, u"4D04"_s}));
+}
+
+// The owner is chosen among the road-master centres and the suppliers: the
+// choice writes whether the person belongs to the organisation and the
+// owner's code, and the cell shows the owner's name.
+TEST_P(StaffTest, ChoosingAnOwnerWritesTheOrganisationFlagAndTheOwnersCode)
+{
+    CodeListForm &w = open(u"Lidi"_s);
+    ASSERT_TRUE(w.dataset().locate(u"OSCISLO"_s, u"0001"_s));
+    const struct {
+        const char *owner;
+        bool organisation;
+        const char *code;
+    } cases[] = {{"Zemos Hlinsko", false, "02"}, {"Holice", true, "51"}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.owner);
+        const QModelIndex cell =
+            w.grid().gridModel().indexOfPosition(w.dataset().recNo(), w.grid().datasetModel().columnOfField(u"Vlastnik"_s));
+        w.grid().view().setCurrentIndex(cell);
+        w.grid().view().edit(cell);
+        auto *combo = qobject_cast<widgets::PickListCombo *>(w.grid().view().indexWidget(cell));
+        ASSERT_NE(combo, nullptr);
+        const int row = combo->findText(QString::fromUtf8(c.owner));
+        ASSERT_GE(row, 0);
+        combo->setCurrentIndex(row);
+        Q_EMIT combo->activated(row);
+        w.dataset().post();
+        EXPECT_EQ(scalar(u"SELECT SUS FROM MzdyKmen WHERE OSCISLO = '0001'"_s).toBool(), c.organisation);
+        EXPECT_EQ(scalar(u"SELECT CV FROM MzdyKmen WHERE OSCISLO = '0001'"_s).toString(), QString::fromLatin1(c.code));
+        EXPECT_EQ(w.grid().gridModel().data(cell).toString(), QString::fromUtf8(c.owner));
+    }
 }
 
 // The vehicle list counts the vehicles listed under the grid and in each

@@ -29,6 +29,63 @@ ColumnSpec centre(const SQLDM1 &dm)
     return column;
 }
 
+// The centre's seat beside its code, read-only like the code for level "3".
+ColumnSpec centreName(const SQLDM1 &dm, const QString &field)
+{
+    ColumnSpec column = text(field);
+    column.readOnly = dm.levelIs("3");
+    return column;
+}
+
+// The owner chosen from the centres and suppliers: the pair SUS and CV is
+// stored, the owner's seat shown.
+ColumnSpec owner(const SQLDM1 &dm)
+{
+    widgets::PickListSpec list;
+    list.source = dm.VVQuery;
+    list.keyField = u"SUS;CV"_s;
+    list.storeFields = u"SUS;CV"_s;
+    list.displayField = u"Sidlo"_s;
+    list.shownFields = {u"Sidlo"_s, u"CV"_s};
+    return ColumnSpec::lookup(u"Vlastnik"_s, u"Vlastník"_s, list);
+}
+
+QList<ColumnSpec> areas()
+{
+    return {text(u"Oblast"_s, u"OB"_s), text(u"Oblast_Popis"_s, u"Název oblasti"_s)};
+}
+
+QList<ColumnSpec> staffColumns(const SQLDM1 &dm)
+{
+    return QList<ColumnSpec>{text(u"OSCISLO"_s),
+                             text(u"Jmeno"_s),
+                             centre(dm),
+                             centreName(dm, u"DS_POPIS"_s),
+                             ColumnSpec::checkBox(u"Disp"_s),
+                             ColumnSpec::checkBox(u"SUS"_s),
+                             text(u"CV"_s),
+                             owner(dm),
+                             text(u"Telefon"_s),
+                             text(u"Poznamka"_s)}
+        + areas() + QList<ColumnSpec>{ColumnSpec::hiddenField(u"ID"_s), ColumnSpec::hiddenField(u"AK"_s)};
+}
+
+QList<ColumnSpec> vehicleColumns(const SQLDM1 &dm)
+{
+    return QList<ColumnSpec>{text(u"SPZ"_s).withFooter(widgets::SummaryKind::Count, u"Počet: ###0"_s),
+                             text(u"SPZZ"_s),
+                             text(u"Typ_Vozidla"_s),
+                             centre(dm),
+                             centreName(dm, u"DS_Popis"_s),
+                             ColumnSpec::checkBox(u"SUS"_s, u"SÚS"_s),
+                             text(u"CV"_s),
+                             owner(dm),
+                             text(u"Poznamka"_s, u"Poznámka"_s)}
+        + areas()
+        + QList<ColumnSpec>{ColumnSpec::checkBox(u"Osobni"_s, u"Osobní"_s), ColumnSpec::hiddenField(u"Ak"_s),
+                            ColumnSpec::hiddenField(u"ID"_s)};
+}
+
 QList<ColumnSpec> plain(const QStringList &fields)
 {
     QList<ColumnSpec> columns;
@@ -49,6 +106,60 @@ CodeListDecl make(const QString &key, const QString &windowName, const QString &
     decl.columns = std::move(columns);
     decl.newItemText = newItemText;
     decl.sortField = sortField;
+    return decl;
+}
+
+// The staff and vehicle lists: per dispatch centre, written by level "3"
+// for the own centre only, printed by name or by centre.
+CodeListDecl perCentre(const QString &key, const QString &windowName, const QString &caption, CodeListDecl::Table table,
+                       std::function<QList<ColumnSpec>(const SQLDM1 &)> columns, const QString &newItemText,
+                       const QString &sortField)
+{
+    CodeListDecl decl = make(key, windowName, caption, table, std::move(columns), newItemText, sortField);
+    decl.grouping = true;
+    decl.firstRow = false;
+    decl.centreFilter = true;
+    decl.areasHiddenOnlyForOwnCentreUsers = true;
+    decl.print = Print::Expressions;
+    decl.busyWhileReopening = true;
+    return decl;
+}
+
+CodeListDecl staff()
+{
+    CodeListDecl decl = perCentre(u"Lidi"_s, u"TLidiForm"_s, u"Pracovníci zimní údržby"_s, &SQLDM1::LidiTable,
+                                  staffColumns, u"Nový záznam - pracovník"_s, u"Jmeno"_s);
+    decl.report = 11;
+    decl.morePrints = {{u"dle Jména"_s, decl.printHint, 11, u"Jmeno"_s, QString()},
+                       {u"dle DS, Jména"_s, decl.printHint, 73, u"DS;Jmeno"_s, u"Jmeno"_s}};
+    decl.exportName = u"Lidi"_s;
+    decl.reopened = {&SQLDM1::PrubehTable, &SQLDM1::VyjezdyTable, &SQLDM1::NakladkaTable,  &SQLDM1::DispTable,
+                     &SQLDM1::ExDispTable, &SQLDM1::PohotTable,   &SQLDM1::SjizdnostTable, &SQLDM1::DilnyTable};
+    return decl;
+}
+
+// The staff list limited to the dispatchers of the own centre for good.
+CodeListDecl dispatchers()
+{
+    CodeListDecl decl = staff();
+    decl.key = u"Dispeceri"_s;
+    decl.clearsChange = false;
+    decl.baseFilter = u"DISP=True"_s;
+    decl.centreBoxLocked = true;
+    return decl;
+}
+
+CodeListDecl vehicles()
+{
+    CodeListDecl decl = perCentre(u"SPZ"_s, u"TSPZForm"_s, u"Číselník techniky zimní údržby"_s, &SQLDM1::SPZTable,
+                                  vehicleColumns, u"Nový záznam - technika"_s, u"SPZ"_s);
+    decl.minimizesApplication = false;
+    decl.countFooter = true;
+    decl.report = 10;
+    decl.printHint = u"Tisk číselníku - dle SPZ"_s;
+    decl.morePrints = {{u"dle DS"_s, u"Tisk číselníku - dle DS a SPZ"_s, 72, u"DS;SPZ"_s, QString()}};
+    decl.exportName = u"Vozidla"_s;
+    decl.reopened = {&SQLDM1::VyjezdyTable, &SQLDM1::NakladkaTable};
     return decl;
 }
 
@@ -105,15 +216,15 @@ QList<CodeListDecl> declarations()
                                                        centre(dm),
                                                        text(u"Mistopis"_s),
                                                        ColumnSpec::number(u"Sirka"_s),
-                                                       text(u"Poznamka"_s),
-                                                       text(u"Oblast"_s, u"OB"_s),
-                                                       text(u"Oblast_Popis"_s, u"Název oblasti"_s)};
+                                                       text(u"Poznamka"_s)}
+                                  + areas();
                           },
                           u"Nový záznam - okruh"_s, u"Okruh"_s);
     circuits.grouping = true;
     circuits.centreFilter = true;
     circuits.report = 41;
     circuits.print = Print::WithCentre;
+    circuits.printOrder = u"DS;Okruh"_s;
     circuits.exportName = u"Okuhy"_s;
     circuits.reopened = {&SQLDM1::VyjezdyTable};
     lists << circuits;
@@ -198,6 +309,7 @@ QList<CodeListDecl> declarations()
     standby.reopenAlways = true;
     lists << standby;
 
+    lists << staff() << dispatchers() << vehicles();
     return lists;
 }
 

@@ -56,6 +56,7 @@ void CodeListForm::buildUi()
     grid_->setDeleteConfirmation(false);
     grid_->setSort({widgets::SortKey{decl_.sortField}});
     grid_->setGroupingBoxVisible(decl_.grouping);
+    grid_->setFooterVisible(decl_.countFooter);
     layout->addWidget(buildToolBar());
     layout->addWidget(grid_, 1);
 }
@@ -68,10 +69,11 @@ QWidget *CodeListForm::buildToolBar()
     navigator_ = new RecordNavigator(dataset(), RecordNavigator::Buttons(RecordNavigator::AllButtons), bar);
     navigator_->setGrid(grid_);
     row->addWidget(navigator_);
-    print_ = addTool(bar, PrintHint, u"🖶"_s);
+    print_ = addPrint(bar, decl_.commonPrint());
     print_->setVisible(decl_.print != CodeListDecl::Print::None);
-    connect(print_, &QToolButton::clicked, this, [this] { widgets::runGuarded([this] { printList(); }); });
-    export_ = addTool(bar, ExportHint, u"XLS"_s);
+    for (const CodeListDecl::PrintButton &button : decl_.morePrints)
+        morePrints_ << addPrint(bar, button);
+    export_ = addTool(bar, ExportHint, u"Excel"_s);
     connect(export_, &QToolButton::clicked, this, [this] { widgets::runGuarded([this] { exportList(); }); });
     expand_ = addTool(bar, ExpandHint, u"+"_s);
     connect(expand_, &QToolButton::clicked, grid_, &widgets::DataGrid::expandAll);
@@ -81,6 +83,7 @@ QWidget *CodeListForm::buildToolBar()
         centreBox_ = new QCheckBox(bar);
         centreBox_->setToolTip(CentreHint);
         centreBox_->setText(u"DS-"_s + dm_.session().LoginDS);
+        centreBox_->setEnabled(!decl_.centreBoxLocked);
         connect(centreBox_, &QCheckBox::clicked, this,
                 [this](bool on) { widgets::runGuarded([this, on] { showOwnCentre(on); }); });
         row->addWidget(centreBox_);
@@ -102,6 +105,22 @@ QToolButton *CodeListForm::addTool(QWidget *bar, const QString &hint, const QStr
     return button;
 }
 
+QToolButton *CodeListForm::addPrint(QWidget *bar, const CodeListDecl::PrintButton &button)
+{
+    QToolButton *tool = addTool(bar, button.hint, button.caption.isEmpty() ? PrintText : button.caption);
+    connect(tool, &QToolButton::clicked, this,
+            [this, button] { widgets::runGuarded([this, &button] { printList(button); }); });
+    return tool;
+}
+
+QToolButton *CodeListForm::printButton(const QString &caption) const
+{
+    for (QToolButton *button : morePrints_)
+        if (button->text() == caption)
+            return button;
+    return nullptr;
+}
+
 void CodeListForm::makeReadOnly()
 {
     grid_->setReadOnly(true);
@@ -118,17 +137,33 @@ void CodeListForm::showOwnCentre(bool own)
     dataset::Dataset &table = dataset();
     if (table.isEditing())
         table.post();
-    table.setFilter(own ? u"DS="_s + dataset::Condition::quotedText(dm_.session().LoginDS) : QString());
-    table.setFiltered(own);
+    const QString filter = centreFilter(own);
+    table.setFilter(filter);
+    table.setFiltered(!filter.isEmpty());
     if (centreBox_)
         centreBox_->setChecked(own);
 }
 
+// The own centre's rows ("DS='05'", after the list's own condition) or
+// the list's own condition alone.
+QString CodeListForm::centreFilter(bool own) const
+{
+    const QString centre = own ? u"DS="_s + dataset::Condition::quotedText(dm_.session().LoginDS) : QString();
+    if (decl_.baseFilter.isEmpty() || centre.isEmpty())
+        return decl_.baseFilter + centre;
+    return decl_.baseFilter + u" and "_s + centre;
+}
+
 void CodeListForm::printList()
+{
+    printList(decl_.commonPrint());
+}
+
+void CodeListForm::printList(const CodeListDecl::PrintButton &button)
 {
     if (!reportRun_ || decl_.print == CodeListDecl::Print::None)
         return;
-    CodeListPrint(dm_, reportRun_).print(decl_, {grid_->filterText(), grid_->filterCaption()});
+    CodeListPrint(dm_, reportRun_).print(decl_, {grid_->filterText(), grid_->filterCaption()}, button);
 }
 
 void CodeListForm::exportList()

@@ -28,6 +28,7 @@ class CodeListForm : public ListWindow {
 public:
     static inline const QString ReadOnlySuffix = QStringLiteral(" - / oprávnění R/O /");
     static inline const QString PrintHint = QStringLiteral("Tisk číselníku");
+    static inline const QString PrintText = QStringLiteral("Tisk");
     static inline const QString ExportHint = QStringLiteral("Převod   do Excelu");
     static inline const QString ExpandHint = QStringLiteral("Rozbalení stromové struktury");
     static inline const QString CollapseHint = QStringLiteral("Stažení stromové struktury");
@@ -44,6 +45,8 @@ public:
     widgets::DataGrid &grid() const { return *grid_; }
     widgets::RecordNavigator &navigator() const { return *navigator_; }
     QToolButton *printButton() const { return print_; }
+    // A further print button by its caption ("dle DS"); null when there is none.
+    QToolButton *printButton(const QString &caption) const;
     QToolButton *exportButton() const { return export_; }
     QToolButton *expandButton() const { return expand_; }
     QToolButton *collapseButton() const { return collapse_; }
@@ -58,8 +61,10 @@ public:
     void showOwnCentre(bool own);
 
     void setReportRun(ReportRun run) { reportRun_ = std::move(run); }
-    // The print button's command.
+    // The common print button's command.
     void printList();
+    // The command of one print button of the declaration.
+    void printList(const CodeListDecl::PrintButton &button);
     // The export button's command.
     void exportList();
 
@@ -70,6 +75,8 @@ private:
     void buildUi();
     QWidget *buildToolBar();
     QToolButton *addTool(QWidget *bar, const QString &hint, const QString &glyph);
+    QToolButton *addPrint(QWidget *bar, const CodeListDecl::PrintButton &button);
+    QString centreFilter(bool own) const;
     void openTable();
     void reopenDependents();
 
@@ -78,6 +85,7 @@ private:
     widgets::DataGrid *grid_ = nullptr;
     widgets::RecordNavigator *navigator_ = nullptr;
     QToolButton *print_ = nullptr;
+    QList<QToolButton *> morePrints_;
     QToolButton *export_ = nullptr;
     QToolButton *expand_ = nullptr;
     QToolButton *collapse_ = nullptr;

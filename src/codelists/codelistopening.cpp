@@ -65,8 +65,10 @@ CodeListForm *CodeListOpening::openList(datastore::SQLDM1 &dm, const QString &ke
 void CodeListOpening::applyCentreRules(datastore::SQLDM1 &dm, CodeListForm &form)
 {
     if (dm.levelIs("3")) {
-        form.grid().setColumnVisible(u"Oblast"_s, false);
-        form.grid().setColumnVisible(u"Oblast_Popis"_s, false);
+        if (!form.declaration().areasHiddenOnlyForOwnCentreUsers || dm.session().LoginJenDS) {
+            form.grid().setColumnVisible(u"Oblast"_s, false);
+            form.grid().setColumnVisible(u"Oblast_Popis"_s, false);
+        }
         form.appendToCaption(WriteOwnCentre.arg(dm.session().LoginDS));
     } else if (dm.levelIs("4")) {
         form.makeReadOnly();

@@ -10,14 +10,15 @@ using Print = CodeListDecl::Print;
 
 namespace {
 
-// Puts a list back as it was before its print: controls, order, filter and
-// row, whatever happened meanwhile.
+// Puts a list back as it was before its print: controls, order (or the
+// order a print button leaves), filter and row, whatever happened meanwhile.
 class PrintRestore {
 public:
-    PrintRestore(dataset::Dataset &table, datastore::Session &session) : table_(table), session_(session)
+    PrintRestore(dataset::Dataset &table, datastore::Session &session, const std::optional<QString> &orderAfter)
+        : table_(table), session_(session)
     {
         keptFilter_ = table.isFiltered() ? table.filter() : QString();
-        keptOrder_ = table.indexFieldNames();
+        keptOrder_ = orderAfter.value_or(table.indexFieldNames());
         session_.TiskBookmark = table.bookmark();
         table.disableControls();
     }
@@ -55,31 +56,46 @@ QString CodeListPrint::both(const QString &first, const QString &second)
     return u"("_s + first + u")"_s + Joiner + u"("_s + second + u")"_s;
 }
 
+std::optional<QString> CodeListPrint::filterLine(CodeListDecl::Print variant, const QString &kept,
+                                                 const GridFilter &grid)
+{
+    const QString joiner = kept.isEmpty() || grid.condition.isEmpty() ? QString() : Joiner;
+    switch (variant) {
+    case Print::Filtered: return FilterPrefix + grid.caption;
+    case Print::Readable: return grid.caption;
+    case Print::WithCentre: return kept + joiner + grid.caption;
+    case Print::Expressions: return FilterPrefix + kept + joiner + grid.condition;
+    case Print::Unfiltered:
+    case Print::None: break;
+    }
+    return std::nullopt;
+}
+
 void CodeListPrint::print(const CodeListDecl &decl, const GridFilter &grid)
+{
+    print(decl, grid, decl.commonPrint());
+}
+
+void CodeListPrint::print(const CodeListDecl &decl, const GridFilter &grid, const CodeListDecl::PrintButton &button)
 {
     dataset::Dataset &table = decl.dataset(dm_);
     if (table.isEditing())
         table.post();
     datastore::Session &session = dm_.session();
-    PrintRestore restore(table, session);
+    PrintRestore restore(table, session, button.orderAfter);
     session.TiskFiltr = grid.condition;
     const QString kept = restore.keptFilter();
-    switch (decl.print) {
-    case Print::Filtered: writeFilterLine(FilterPrefix + grid.caption); break;
-    case Print::Readable: writeFilterLine(grid.caption); break;
-    case Print::WithCentre:
-        writeFilterLine(kept + (kept.isEmpty() || grid.condition.isEmpty() ? QString() : Joiner) + grid.caption);
-        table.setIndexFieldNames(u"DS;Okruh"_s);
-        break;
-    case Print::Unfiltered:
-    case Print::None: break;
-    }
+    if (const std::optional<QString> line = filterLine(decl.print, kept, grid))
+        writeFilterLine(*line);
     if (decl.print != Print::Unfiltered) {
-        const QString filter = decl.print == Print::WithCentre ? both(kept, grid.condition) : grid.condition;
+        const bool withCentre = decl.print == Print::WithCentre || decl.print == Print::Expressions;
+        const QString filter = withCentre ? both(kept, grid.condition) : grid.condition;
         table.setFilter(filter);
         table.setFiltered(!filter.isEmpty());
     }
-    run_(decl.report);
+    if (!button.orderDuring.isEmpty())
+        table.setIndexFieldNames(button.orderDuring);
+    run_(button.report);
 }
 
 void CodeListPrint::writeFilterLine(const QString &text)

@@ -4,6 +4,7 @@
 
 #include <QString>
 #include <functional>
+#include <optional>
 
 namespace datastore {
 class SQLDM1;
@@ -32,13 +33,17 @@ public:
 
     CodeListPrint(datastore::SQLDM1 &dm, ReportRun run) : dm_(dm), run_(std::move(run)) {}
 
+    // Prints by the list's common print button.
     void print(const CodeListDecl &decl, const GridFilter &grid);
+    void print(const CodeListDecl &decl, const GridFilter &grid, const CodeListDecl::PrintButton &button);
 
     // Two conditions that must both hold, each in parentheses so that an "or"
     // inside one cannot widen the other; one alone when the other is empty.
     static QString both(const QString &first, const QString &second);
 
 private:
+    // The report's filter line of a print variant; none: the line stays.
+    static std::optional<QString> filterLine(CodeListDecl::Print variant, const QString &kept, const GridFilter &grid);
     void writeFilterLine(const QString &text);
 
     datastore::SQLDM1 &dm_;

@@ -87,7 +87,7 @@ void TCisPocasiForm::buildUi()
     layout->setContentsMargins(2, 2, 2, 2);
     auto *bar = new QHBoxLayout;
     print_ = new QToolButton(this);
-    print_->setText(u"🖶"_s);
+    print_->setText(CodeListForm::PrintText);
     print_->setToolTip(CodeListForm::PrintHint);
     connect(print_, &QToolButton::clicked, this, [this] { widgets::runGuarded([this] { printList(); }); });
     bar->addWidget(print_);

@@ -2,11 +2,11 @@
 
 #include "connection.h"
 #include "datetime.h"
+#include "rowcursor.h"
 #include "sqlscan.h"
 #include "transaction.h"
 
 #include <QLoggingCategory>
-#include <QRegularExpression>
 #include <QScopeGuard>
 #include <QSqlField>
 #include <QSqlQuery>
@@ -191,6 +191,12 @@ void Dataset::setFetchDeferred(bool deferred)
     fetchDeferred_ = deferred;
 }
 
+void Dataset::setPacketRecords(int rows)
+{
+    requireClosed("velikost dávky řádků");
+    packetRecords_ = std::max(0, rows);
+}
+
 void Dataset::setFieldDefs(const QList<FieldDef> &defs)
 {
     requireClosed("seznam polí");
@@ -247,6 +253,7 @@ void Dataset::setIndexFieldNames(const QString &fields)
     for (const QString &name : splitFields(fields))
         order << fieldByName(name).index();
     checkBrowseMode();
+    fetchRest(); // an order of its own needs every row
     indexFieldNames_ = fields;
     view_.setOrder(order);
     const int keep = cur_ >= 0 ? rows_[view_[cur_]].id : -1;
@@ -321,7 +328,7 @@ QVariant Dataset::fieldOldValue(int index) const
     const Row *row = activeRow();
     if (!row || defs_.at(index).kind == FieldKind::Lookup || defs_.at(index).kind == FieldKind::Calculated)
         return fieldValue(index);
-    return row->original.value(index);
+    return storedValues(*row).value(index);
 }
 
 QVariant Dataset::rowValue(const Row &row, int index) const
@@ -333,6 +340,8 @@ QVariant Dataset::rowValue(const Row &row, int index) const
 
 QVariant Dataset::valueAt(int position, int fieldIndex) const
 {
+    if (position >= view_.size())
+        fetchUntil(position);
     if (position < 0 || position >= view_.size() || fieldIndex < 0 || fieldIndex >= defs_.size())
         return {};
     return rowValue(rows_[view_[position]], fieldIndex);
@@ -709,11 +718,87 @@ void Dataset::fetchAll()
             });
         });
     try {
-        fetch(selectStatement());
+        fetch(snapshotStatement());
     } catch (const Error &) {
         requireWhereFields();
         throw;
     }
+}
+
+SqlText Dataset::snapshotStatement()
+{
+    pushedFilter_.reset();
+    lastPacketKey_ = QVariant();
+    morePackets_ = false;
+    if (!master_ && view_.isFiltered() && !view_.filter().isEmpty() && RowCursor::canFilterInSql(*this))
+        pushedFilter_ = view_.filter().text();
+    if (readsInPackets())
+        return packetStatement();
+    if (!pushedFilter_)
+        return selectStatement();
+    // A table's filter reads its columns: one WHERE with the condition.
+    if (!isQuery())
+        return tableSelect(snapshotCondition().value_or(SqlText{}));
+    return RowCursor(*this).statement();
+}
+
+bool Dataset::readsInPackets() const
+{
+    return packetRecords_ > 0 && !master_ && !isQuery() && !declared_.isEmpty() && keyIndexes_.size() == 1
+        && indexFieldNames_.isEmpty() && keyFieldNamesForOrder().size() == 1;
+}
+
+// The next rows by the key, after the last one read.
+SqlText Dataset::packetStatement() const
+{
+    SqlText where = snapshotCondition().value_or(SqlText{});
+    if (!lastPacketKey_.isNull()) {
+        SqlText after;
+        if (!where.sql.isEmpty())
+            after.append(QStringLiteral("(")).append(where).append(QStringLiteral(") AND "));
+        const int key = keyIndexes_.first();
+        after.append(connection_.dialect().quoteIdentifier(defs_.at(key).name) + QStringLiteral(" > "))
+            .bind(toParam(key, lastPacketKey_));
+        where = after;
+    }
+    return tableSelect(where).append(connection_.dialect().firstRowsClause(packetRecords_));
+}
+
+// Rows read later come after those held: the view grows at its end. No
+// signal: whoever asked for a position or a count gets it right away.
+bool Dataset::fetchPacket()
+{
+    if (!morePackets_ || !isActive())
+        return false;
+    const int first = int(rows_.size());
+    if (fetch(packetStatement(), true) == 0)
+        return false;
+    ++viewVersion_;
+    view_.appendFrom(first);
+    return true;
+}
+
+void Dataset::fetchUntil(int position) const
+{
+    Dataset *self = const_cast<Dataset *>(this);
+    while (position >= view_.size() && self->fetchPacket()) {
+    }
+}
+
+void Dataset::fetchRest() const
+{
+    Dataset *self = const_cast<Dataset *>(this);
+    while (self->fetchPacket()) {
+    }
+}
+
+// A client-side filter may pass none of the rows read so far.
+void Dataset::readUntilOneShown(int keepRowId)
+{
+    if (!view_.isEmpty() || !morePackets_)
+        return;
+    fetchUntil(0);
+    placeCurrent(keepRowId, 0);
 }
 
 // After the engine refused the statement: runs it once per field of the
@@ -777,7 +862,7 @@ void Dataset::open()
         if (master_) {
             defsReady_ = !declared_.isEmpty();
             fetchDetail(currentMasterLink());
-        } else if (fetchDeferred_ && !declared_.isEmpty()) {
+        } else if (fetchDeferred_ && !declared_.isEmpty() && !view_.isFiltered()) {
             defsReady_ = true;
             rows_.clear();
         } else {
@@ -794,6 +879,7 @@ void Dataset::open()
         throw;
     }
     rebuildView(-1);
+    readUntilOneShown(-1);
     eof_ = bof_ = true;
     if (!view_.isEmpty())
         eof_ = false;
@@ -819,12 +905,15 @@ void Dataset::close()
     lookupCache_.clear();
     fetchedLink_.clear();
     linkFetched_ = false;
+    pushedFilter_.reset();
+    morePackets_ = false;
+    lastPacketKey_ = QVariant();
     setState(DatasetState::Inactive);
     emitReset();
     notifyDetails(true);
 }
 
-void Dataset::fetch(const SqlText &statement)
+int Dataset::fetch(const SqlText &statement, bool append)
 {
     QSqlQuery query = connection_.exec(statement);
     const QSqlRecord record = query.record();
@@ -839,8 +928,14 @@ void Dataset::fetch(const SqlText &statement)
         if ((def.kind == FieldKind::Data || def.kind == FieldKind::Computed) && columns[i] < 0)
             throw Error(QStringLiteral("Datová sada „%1“: sloupec „%2“ v databázi chybí.").arg(name_, def.name));
     }
-    rows_.clear();
-    unheldRows_ = 0;
+    if (!append) {
+        rows_.clear();
+        unheldRows_ = 0;
+    }
+    const size_t first = rows_.size();
+    // The rows of a later packet do not move the mark: a row held already
+    // may have changed since the first packet with a lower version than
+    // theirs.
     VersionsRead versions;
     const int markColumn = record.indexOf(rowVersionMarkColumn);
     while (query.next()) {
@@ -850,7 +945,8 @@ void Dataset::fetch(const SqlText &statement)
     // Only now may the connection run another statement: PostgreSQL streams
     // the rows of a forward-only query.
     query.finish();
-    versionsSeen_ = seenAfter({}, versions);
+    if (!append)
+        versionsSeen_ = seenAfter({}, versions);
     if (buildingFields) {
         markGeneratedColumns();
         if (isQuery()) {
@@ -859,11 +955,18 @@ void Dataset::fetch(const SqlText &statement)
             applyDeclaredColumnTypes();
             for (Row &row : rows_)
                 for (int i = 0; i < defs_.size(); ++i)
-                    row.original[i] = row.values[i] = fromDatabase(i, row.values[i]);
+                    row.values[i] = fromDatabase(i, row.values[i]);
         }
     }
-    for (Row &row : rows_)
-        calculate(row);
+    for (size_t i = first; i < rows_.size(); ++i)
+        calculate(rows_[i]);
+    const int read = int(rows_.size() - first);
+    if (readsInPackets()) {
+        morePackets_ = read == packetRecords_;
+        if (read > 0)
+            lastPacketKey_ = rows_.back().values.at(keyIndexes_.first());
+    }
+    return read;
 }
 
 // The column of each field in the record (-1: none), and after them the
@@ -887,7 +990,7 @@ void Dataset::readColumns(Row &row, const QSqlQuery &query, const QVector<int> &
     for (int i = 0; i < defs_.size(); ++i)
         if (columns[i] >= 0)
             row.values[i] = fromDatabase(i, query.value(columns[i]));
-    row.original = row.values;
+    row.original.clear(); // as stored now
     const int version = columns.value(defs_.size(), -1);
     if (version >= 0)
         row.version = query.value(version).toLongLong();
@@ -908,8 +1011,9 @@ void Dataset::inferDateColumns()
     // whose every value is in the storage format holds date-times.
     if (connection_.engine() != Engine::SQLite)
         return;
-    static const QRegularExpression storage(
-        QStringLiteral("^\\d{4}-\\d{2}-\\d{2} \\d{2}:\\d{2}:\\d{2}\\.\\d{3}$"));
+    const auto isStorageText = [](const QString &text) {
+        return text.size() == 23 && text[10] == QLatin1Char(' ') && DateTime::fromStorage(text).has_value();
+    };
     for (int i = 0; i < defs_.size(); ++i) {
         if (defs_[i].type != FieldType::Text)
             continue;
@@ -920,7 +1024,7 @@ void Dataset::inferDateColumns()
             if (v.isNull())
                 continue;
             any = true;
-            if (!storage.match(v.toString()).hasMatch()) {
+            if (!isStorageText(v.toString())) {
                 all = false;
                 break;
             }
@@ -930,7 +1034,6 @@ void Dataset::inferDateColumns()
         defs_[i].type = FieldType::DateTime;
         for (Row &row : rows_) {
             row.values[i] = fromDatabase(i, row.values[i]);
-            row.original[i] = row.values[i];
         }
     }
 }
@@ -1031,12 +1134,26 @@ void Dataset::setFilter(const QString &text)
     }
     filterText_ = text;
     view_.setFilter(std::move(condition));
-    if (isActive() && view_.isFiltered()) {
-        fetchDeferredRows();
-        const int previous = currentRowId();
-        rebuildView(previous);
-        afterViewChange(previous);
+    if (isActive() && view_.isFiltered())
+        applyFilterChange();
+}
+
+// A dataset over a whole season reads its rows for the first time through
+// the filter; rows read through a filter that no longer holds are read
+// again; otherwise the rows held are arranged anew.
+void Dataset::applyFilterChange()
+{
+    if (rowsDeferred()) {
+        if (view_.isFiltered())
+            fetchDeferredRows();
+    } else if (pushedFilter_ && !(view_.isFiltered() && view_.filter().text() == *pushedFilter_)) {
+        refetchKeepingPosition();
+        return;
     }
+    const int previous = currentRowId();
+    rebuildView(previous);
+    readUntilOneShown(previous);
+    afterViewChange(previous);
 }
 
 void Dataset::setFiltered(bool on)
@@ -1049,13 +1166,8 @@ void Dataset::setFiltered(bool on)
         checkBrowseMode();
     }
     view_.setFiltered(on);
-    if (isActive()) {
-        if (on)
-            fetchDeferredRows();
-        const int previous = currentRowId();
-        rebuildView(previous);
-        afterViewChange(previous);
-    }
+    if (isActive())
+        applyFilterChange();
 }
 
 // ---------------------------------------------------------------- navigation
@@ -1067,12 +1179,14 @@ bool Dataset::isEmpty() const
 
 int Dataset::recordCount() const
 {
+    fetchRest();
     return int(view_.size());
 }
 
 void Dataset::moveTo(int position)
 {
     requireActive();
+    fetchUntil(position);
     if (view_.isEmpty())
         return;
     position = std::clamp(position, 0, int(view_.size()) - 1);
@@ -1104,6 +1218,7 @@ void Dataset::first()
 void Dataset::last()
 {
     requireActive();
+    fetchRest();
     const int before = currentRowId();
     moveTo(int(view_.size()) - 1);
     eof_ = true;
@@ -1115,6 +1230,7 @@ void Dataset::last()
 void Dataset::next()
 {
     requireActive();
+    fetchUntil(cur_ + 1);
     if (view_.isEmpty() || cur_ >= view_.size() - 1) {
         detailsCheckBrowseMode();
         checkBrowseMode();
@@ -1177,7 +1293,9 @@ void Dataset::edit()
     }
     requireWritable();
     fire(events.beforeEdit);
-    saved_ = rows_[view_[cur_]];
+    Row &row = rows_[view_[cur_]];
+    saved_ = row;
+    row.original = row.values;
     modified_ = false;
     setState(DatasetState::Edit);
     fire(events.afterEdit);
@@ -1199,6 +1317,7 @@ void Dataset::startInsert(bool atEnd)
     requireWritable();
     detailsCheckBrowseMode();
     checkBrowseMode();
+    fetchRest(); // a new row goes after every row read
     fire(events.beforeInsert);
 
     Row row;
@@ -1311,6 +1430,7 @@ void Dataset::post()
     }
     const int rowIndex = view_[cur_];
     writeInTransaction(rows_[rowIndex]);
+    rows_[rowIndex].original.clear(); // stored as it stands now
 
     const int rowId = rows_[rowIndex].id;
     saved_ = Row();
@@ -1403,11 +1523,10 @@ void Dataset::adoptStoredValue(const QString &fieldName, const QVariant &value)
         return;
     const QVariant stored = fromDatabase(index, value);
     row->values[index] = stored;
-    row->original[index] = stored;
-    if (isEditing() && index < saved_.values.size()) {
+    if (index < row->original.size())
+        row->original[index] = stored;
+    if (isEditing() && index < saved_.values.size())
         saved_.values[index] = stored;
-        saved_.original[index] = stored;
-    }
     calculate(*row);
     Q_EMIT rowChanged(cur_);
 }
@@ -1428,14 +1547,14 @@ std::optional<PostError> Dataset::writeInsert(Row &row, QSqlQuery &query)
 SqlText Dataset::keyCondition(const Row &row, bool useOriginal) const
 {
     requireKey();
-    return writer().keyCondition(useOriginal ? row.original : row.values);
+    return writer().keyCondition(useOriginal ? storedValues(row) : row.values);
 }
 
 std::optional<PostError> Dataset::writeUpdate(Row &row, QSqlQuery &query)
 {
     requireKey();
     const SqlWriter writer = this->writer();
-    const std::optional<SqlText> statement = writer.update(row.values, row.original);
+    const std::optional<SqlText> statement = writer.update(row.values, storedValues(row));
     if (!statement)
         return std::nullopt;
     if (!connection_.tryExec(query, *statement))
@@ -1462,7 +1581,7 @@ bool Dataset::rereadRow(Row &row)
 void Dataset::deleteInTransaction(Row &row, QSqlQuery &query)
 {
     const SqlWriter writer = this->writer();
-    if (!connection_.tryExec(query, writer.remove(row.original)))
+    if (!connection_.tryExec(query, writer.remove(storedValues(row))))
         throw Error(writer.deleteRefusal(loggedRefusal(query.lastError())));
 }
 
@@ -1534,8 +1653,9 @@ void Dataset::refetchKeepingPosition()
     if (master_)
         fetchDetail(currentMasterLink());
     else
-        fetch(selectStatement());
+        fetch(snapshotStatement());
     rebuildView(-1);
+    readUntilOneShown(-1);
     cur_ = view_.isEmpty() ? -1 : 0;
     if (mark.isValid() && !mark.key.isEmpty()) {
         const int position = positionOfKey(mark.key);
@@ -1578,6 +1698,7 @@ void Dataset::resyncAll()
         refetchKeepingPosition();
         return;
     }
+    fetchRest();
     if (rowsDeferred())
         return; // no rows read, none to re-read
     const std::optional<SqlText> condition = snapshotCondition();
@@ -1636,8 +1757,17 @@ int Dataset::liveRowCount() const
 
 std::optional<SqlText> Dataset::snapshotCondition() const
 {
-    if (!master_)
-        return where_.isEmpty() ? SqlText{} : where_.toSql(connection_.dialect());
+    if (!master_) {
+        // Rows read through the filter: the set is the filter's too.
+        SqlText set = where_.isEmpty() ? SqlText{} : where_.toSql(connection_.dialect());
+        if (!pushedFilter_)
+            return set;
+        const SqlText filter = view_.filter().toSql(connection_.dialect());
+        if (set.sql.isEmpty())
+            return filter;
+        SqlText both;
+        return both.append(QStringLiteral("(")).append(set).append(QStringLiteral(") AND (")).append(filter).append(QStringLiteral(")"));
+    }
     if (!linkFetched_ || !linkUsable(fetchedLink_))
         return std::nullopt;
     return detailCondition(fetchedLink_);
@@ -1826,7 +1956,7 @@ Dataset::Merged Dataset::mergeStoredRows(const SqlText &select, const HeldRowOf 
         for (int i = 0; i < defs_.size(); ++i)
             if (columns[i] >= 0)
                 row.values[i] = fresh.values[i];
-        row.original = row.values;
+        row.original.clear();
         row.version = fresh.version;
         calculate(row);
     }
@@ -1839,7 +1969,7 @@ QString Dataset::rowKeyText(const Row &row, bool useOriginal) const
 {
     QStringList parts;
     for (int index : keyIndexes_)
-        parts << keyText(useOriginal ? row.original[index] : row.values[index]);
+        parts << keyText(useOriginal ? storedValues(row)[index] : row.values[index]);
     return parts.join(QChar(0x1f));
 }
 
@@ -1851,7 +1981,13 @@ int Dataset::positionOfKey(const QVariantList &key) const
     for (const QVariant &v : key)
         parts << keyText(v);
     const QString wanted = parts.join(QChar(0x1f));
-    return view_.find([&](int row) { return rowKeyText(rows_[row], false) == wanted; });
+    int p = 0;
+    do {
+        for (; p < view_.size(); ++p)
+            if (rowKeyText(rows_[view_[p]], false) == wanted)
+                return p;
+    } while (const_cast<Dataset *>(this)->fetchPacket());
+    return -1;
 }
 
 Bookmark Dataset::bookmark() const
@@ -1938,11 +2074,14 @@ bool Dataset::locate(const QString &fields, const QVariantList &values, LocateOp
     const QVector<int> indexes = fieldIndexes(fields);
     detailsCheckBrowseMode();
     checkBrowseMode();
-    for (int p = 0; p < view_.size(); ++p)
-        if (rowMatches(rows_[view_[p]], indexes, values, options)) {
-            moveTo(p);
-            return true;
-        }
+    int p = 0;
+    do {
+        for (; p < view_.size(); ++p)
+            if (rowMatches(rows_[view_[p]], indexes, values, options)) {
+                moveTo(p);
+                return true;
+            }
+    } while (fetchPacket());
     return false;
 }
 
@@ -1952,6 +2091,7 @@ QVariant Dataset::lookup(const QString &keyFields, const QVariantList &values, c
     Dataset *self = const_cast<Dataset *>(this);
     const QVector<int> indexes = self->fieldIndexes(keyFields);
     const int result = self->fieldByName(resultField).index();
+    fetchRest();
     for (int p = 0; p < view_.size(); ++p)
         if (rowMatches(rows_[view_[p]], indexes, values, {}))
             return rowValue(rows_[view_[p]], result);
@@ -2008,6 +2148,7 @@ QVariant Dataset::findLookup(const QString &keyFields, const QString &key, const
 {
     const QVector<int> keys = lookupFieldIndexes(keyFields);
     const int result = lookupFieldIndexes(resultField).value(0);
+    fetchRest();
     for (const Row &row : rows_)
         if (!row.deleted && valuesKey(row, keys) == key)
             return rowValue(row, result);
@@ -2018,6 +2159,7 @@ QHash<QString, QVariant> Dataset::lookupTable(const QString &keyFields, const QS
 {
     const QVector<int> keys = lookupFieldIndexes(keyFields);
     const int result = lookupFieldIndexes(resultField).value(0);
+    fetchRest();
     QHash<QString, QVariant> table;
     for (const Row &row : rows_) {
         if (row.deleted)

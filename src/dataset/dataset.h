@@ -126,6 +126,18 @@ public:
     void setFetchDeferred(bool deferred);
     bool isFetchDeferred() const { return fetchDeferred_; }
 
+    // A table read in packets: this many rows by its key at a time, the next
+    // packet when navigation, a position or a search goes beyond the rows
+    // read (0: every row at once). Only for a table with declared fields,
+    // a one-field key, no master and no client-side order; any other
+    // dataset reads all its rows. Counting the rows, the last row, lookups,
+    // bookmarks, a client-side order, an insert and a re-read of the rows
+    // held read the rest first.
+    void setPacketRecords(int rows);
+    int packetRecords() const { return packetRecords_; }
+    // True while rows of the select are still unread.
+    bool hasMoreRows() const { return morePackets_; }
+
     void setFieldDefs(const QList<FieldDef> &defs);
     void addField(const FieldDef &def);
     // The fields that identify a row (";"-separated). By default the
@@ -246,7 +258,9 @@ private:
     friend class RowCursor;
     struct Row {
         QVector<QVariant> values;   // one per field; lookups unused
-        QVector<QVariant> original; // data values as read from the database
+        // The stored values of a row being edited or inserted (nulls for a
+        // new row); empty for every other row, whose values are the stored ones.
+        QVector<QVariant> original;
         qint64 version = -1;        // the row version read with it; -1: none
         int id = 0;                 // stable identity within the snapshot
         bool deleted = false;       // dropped from the snapshot
@@ -275,6 +289,12 @@ private:
     void setFieldValue(int index, const QVariant &value);
     QVariant coerce(const FieldDef &def, const QVariant &value) const;
     QVariant rowValue(const Row &row, int index) const;
+    // The values the row has in the database: its originals while it is
+    // edited, else its values.
+    static const QVector<QVariant> &storedValues(const Row &row)
+    {
+        return row.original.isEmpty() ? row.values : row.original;
+    }
     QVariant lookupValue(const Row &row, int index) const;
     QHash<QString, QVariant> lookupTable(const QString &keyFields, const QString &resultField) const;
     QVariant findLookup(const QString &keyFields, const QString &key, const QString &resultField) const;
@@ -296,6 +316,11 @@ private:
     SqlText selectStatement() const;
     SqlText selectStatement(const Condition &where) const;
     void fetchAll();
+    // The statement that reads the snapshot's rows: the select, with the
+    // filter around it when the filter is on and renders in SQL.
+    SqlText snapshotStatement();
+    // After the filter changed or was switched: the rows to show.
+    void applyFilterChange();
     // Opened empty by the deferral, no rows read yet.
     bool rowsDeferred() const { return isActive() && !master_ && fetchDeferred_ && !declared_.isEmpty(); }
     void fetchDeferredRows();
@@ -303,7 +328,17 @@ private:
     void requireFilterFields(const Condition &filter) const;
     SqlText detailStatement(const QVariantList &link) const;
     SqlText detailCondition(const QVariantList &link) const;
-    void fetch(const SqlText &statement);
+    // Reads the rows of the statement: instead of the rows held, or after
+    // them (the next packet). Returns the number of rows read.
+    int fetch(const SqlText &statement, bool append = false);
+    // Packets: whether this dataset reads them, the statement of the next
+    // one, reading it, and reading until a position exists or all is read.
+    bool readsInPackets() const;
+    SqlText packetStatement() const;
+    bool fetchPacket();
+    void fetchUntil(int position) const;
+    void fetchRest() const;
+    void readUntilOneShown(int keepRowId);
     Row readRow(const QSqlQuery &query, const QVector<int> &columns);
     QVector<int> columnIndexes(const QSqlRecord &record) const;
     void readColumns(Row &row, const QSqlQuery &query, const QVector<int> &columns) const;
@@ -424,6 +459,12 @@ private:
     const Row *calcRow_ = nullptr;
 
     QString filterText_;
+    // The text of the filter the rows were read through; nullopt when they
+    // are every row of the select.
+    std::optional<QString> pushedFilter_;
+    int packetRecords_ = 0;
+    bool morePackets_ = false;   // the last packet was full: more may follow
+    QVariant lastPacketKey_;     // the key of the last row read by packets
 
     int disableCount_ = 0;
     using ChangeHandlers = std::vector<std::function<void(Field)>>;

@@ -19,36 +19,105 @@ const QRegularExpression &workstationPattern()
     return pattern;
 }
 
-// "yyyy-MM-dd[ HH:mm[:ss[.zzz...]]]" with ' ' or 'T' before the time.
-const QRegularExpression &storagePattern()
-{
-    static const QRegularExpression pattern(QStringLiteral(
-        R"(^(\d{4})-(\d{2})-(\d{2})(?:[ T](\d{2}):(\d{2})(?::(\d{2})(?:\.(\d{1,9}))?)?)?$)"));
-    return pattern;
-}
+// Reads the storage format "yyyy-MM-dd[ HH:mm[:ss[.f...]]]" (' ' or 'T'
+// before the time, 1 to 9 digits of a fraction) by position: every row of a
+// season passes through here.
+class StorageScanner {
+public:
+    explicit StorageScanner(QStringView text) : text_(text.trimmed()) {}
+
+    std::optional<QDateTime> read()
+    {
+        const int year = digits(4);
+        if (year < 0 || !literal(u'-'))
+            return std::nullopt;
+        const int month = digits(2);
+        if (month < 0 || !literal(u'-'))
+            return std::nullopt;
+        const int day = digits(2);
+        if (day < 0)
+            return std::nullopt;
+        int hour = 0, minute = 0, second = 0, msec = 0;
+        if (!atEnd()) {
+            if (!literal(u' ') && !literal(u'T'))
+                return std::nullopt;
+            hour = digits(2);
+            if (hour < 0 || !literal(u':') || (minute = digits(2)) < 0)
+                return std::nullopt;
+            if (literal(u':')) {
+                if ((second = digits(2)) < 0)
+                    return std::nullopt;
+                if (literal(u'.') && (msec = fraction()) < 0)
+                    return std::nullopt;
+            }
+        }
+        if (!atEnd())
+            return std::nullopt;
+        const QDate date(year, month, day);
+        const QTime time(hour, minute, second, msec);
+        if (!date.isValid() || !time.isValid())
+            return std::nullopt;
+        return DateTime::make(date, time);
+    }
+
+private:
+    bool atEnd() const { return pos_ >= text_.size(); }
+    bool isDigit() const { return !atEnd() && text_[pos_] >= u'0' && text_[pos_] <= u'9'; }
+
+    bool literal(char16_t c)
+    {
+        if (atEnd() || text_[pos_] != c)
+            return false;
+        ++pos_;
+        return true;
+    }
+
+    // Exactly `count` digits; -1 when they are not there.
+    int digits(int count)
+    {
+        int value = 0;
+        for (int i = 0; i < count; ++i, ++pos_) {
+            if (!isDigit())
+                return -1;
+            value = value * 10 + (text_[pos_].unicode() - u'0');
+        }
+        return value;
+    }
+
+    // 1 to 9 digits of a second; milliseconds ("5" is 500 ms), the digits
+    // beyond the millisecond dropped. -1 when there is no digit.
+    int fraction()
+    {
+        int msec = 0;
+        int count = 0;
+        for (; isDigit() && count < 9; ++count, ++pos_)
+            if (count < 3)
+                msec = msec * 10 + (text_[pos_].unicode() - u'0');
+        if (count == 0)
+            return -1;
+        for (int i = count; i < 3; ++i)
+            msec *= 10;
+        return msec;
+    }
+
+    QStringView text_;
+    qsizetype pos_ = 0;
+};
 
 int capturedInt(const QRegularExpressionMatch &match, int group)
 {
     return match.hasCaptured(group) ? match.captured(group).toInt() : 0;
 }
 
-std::optional<QTime> timeOf(const QRegularExpressionMatch &match, int hourGroup, int msec = 0)
+std::optional<QTime> timeOf(const QRegularExpressionMatch &match, int hourGroup)
 {
     const QTime time(capturedInt(match, hourGroup), capturedInt(match, hourGroup + 1),
-                     capturedInt(match, hourGroup + 2), msec);
+                     capturedInt(match, hourGroup + 2));
     if (!time.isValid())
         return std::nullopt;
     return time;
 }
 
-// Milliseconds from a fraction of a second written with 1 to 9 digits
-// ("5" is 500 ms); digits beyond the millisecond are dropped.
-int millisecondsOf(const QString &fraction)
-{
-    if (fraction.isEmpty())
-        return 0;
-    return fraction.left(3).leftJustified(3, QLatin1Char('0')).toInt();
-}
 
 } // namespace
 
@@ -143,15 +212,7 @@ QString DateTime::toStorage(const QDateTime &value)
 
 std::optional<QDateTime> DateTime::fromStorage(const QString &text)
 {
-    const QRegularExpressionMatch match = storagePattern().match(text.trimmed());
-    if (!match.hasMatch())
-        return std::nullopt;
-
-    const QDate date(capturedInt(match, 1), capturedInt(match, 2), capturedInt(match, 3));
-    const auto time = timeOf(match, 4, millisecondsOf(match.captured(7)));
-    if (!date.isValid() || !time)
-        return std::nullopt;
-    return make(date, *time);
+    return StorageScanner(text).read();
 }
 
 } // namespace dataset

@@ -208,14 +208,20 @@ bool RowCursor::canRead(const Dataset &dataset)
 {
     if (!dataset.isActive() || dataset.masterSource() || !dataset.indexFieldNames().isEmpty())
         return false;
+    if (dataset.isFiltered())
+        return canFilterInSql(dataset);
+    return State(const_cast<Dataset &>(dataset)).ownOrder().has_value();
+}
+
+bool RowCursor::canFilterInSql(const Dataset &dataset)
+{
     // The filter goes around the select, where only its output columns are
     // known, by name alone.
     const Condition &filter = dataset.view_.filter();
     const QStringList written = filter.fieldReferences();
-    if (dataset.isFiltered()
-        && (!areColumns(dataset, filter.fieldNames())
-            || std::any_of(written.cbegin(), written.cend(),
-                           [](const QString &name) { return name.contains(QLatin1Char('.')); })))
+    if (!areColumns(dataset, filter.fieldNames())
+        || std::any_of(written.cbegin(), written.cend(),
+                       [](const QString &name) { return name.contains(QLatin1Char('.')); }))
         return false;
     return State(const_cast<Dataset &>(dataset)).ownOrder().has_value();
 }

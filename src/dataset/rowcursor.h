@@ -32,6 +32,10 @@ public:
     // open dataset with no master link, no client-side order, a filter (if
     // on) over columns of the select, and an order by columns of the select.
     static bool canRead(const Dataset &dataset);
+    // True when the dataset's filter (on or off) can go around its select in
+    // SQL and the select's order survives it: a filter over columns of the
+    // select named by themselves, and an order by columns of the select.
+    static bool canFilterInSql(const Dataset &dataset);
     // True when these fields are columns of the select (not calculated or
     // looked up), so the database can order, group or sum by them.
     static bool areColumns(const Dataset &dataset, const QStringList &fields);

@@ -50,6 +50,14 @@ void RowView::rearrange(const QSet<int> &rows)
     }
 }
 
+void RowView::appendFrom(int firstRow)
+{
+    Q_ASSERT(order_.isEmpty());
+    for (int row = firstRow; row < source_.rowCount(); ++row)
+        if (!source_.isDropped(row) && passes(row))
+            positions_ << row;
+}
+
 bool RowView::before(int a, int b) const
 {
     const int c = order_.isEmpty() ? 0 : compare(a, b);

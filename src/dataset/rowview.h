@@ -45,6 +45,9 @@ public:
     // dropped, the others staying where they are: the same arrangement as a
     // rebuild when only these rows changed, without reading the others.
     void rearrange(const QSet<int> &rows);
+    // Places the source's rows from firstRow on after those arranged: rows
+    // read later, in the source's order (only while there is no order).
+    void appendFrom(int firstRow);
     void clear() { positions_.clear(); }
 
     int size() const { return int(positions_.size()); }

@@ -375,4 +375,11 @@ SqlText SqlDialect::rowVersionUnseen(const QString &quotedColumn, const QVariant
     return {rowVersionValue(quotedColumn) + QStringLiteral(" > ?"), {seen}};
 }
 
+QString SqlDialect::firstRowsClause(int rows) const
+{
+    if (engine_ == Engine::SqlServer)
+        return QStringLiteral(" OFFSET 0 ROWS FETCH NEXT %1 ROWS ONLY").arg(rows);
+    return QStringLiteral(" LIMIT %1").arg(rows);
+}
+
 } // namespace dataset

@@ -54,6 +54,10 @@ public:
     // INSERT without a returned key (tables whose key is a code column).
     QString insert(const QString &table, const QStringList &columns) const;
 
+    // What ends a select ordered by ORDER BY so that it returns at most
+    // `rows` rows.
+    QString firstRowsClause(int rows) const;
+
     // Czech ordering of a text column in ORDER BY, where the engine has it.
     QString orderByText(const QString &quotedColumn) const;
 

@@ -268,6 +268,8 @@ void SQLDM1::declareDiary()
                           person(u"Jmeno"_s, u"Jmeno"_s, FieldType::Text, 20)});
     // Every trip of the season: no rows until an overview asks for them.
     PVyjezdyTable->setFetchDeferred(true);
+    // Then a thousand trips at a time, as far as navigation reaches.
+    PVyjezdyTable->setPacketRecords(1000);
     // PPrubehTable: every column of Prubeh as the server reports it.
 }
 

@@ -69,7 +69,8 @@ CodeListRules::CodeListRules(SQLDM1 &dm) : dm_(dm)
              set(ds, u"DS"_s, session.LoginDS);
          },
          u"Duplicitní číslo OSCISLO - "_s},
-        {dm_.SPZTable, true, u"SPZ"_s, u"Zadejte SPZ !!!"_s, true, false, false,
+        // Level "3" changes the own centre's vehicles only, as with staff.
+        {dm_.SPZTable, true, u"SPZ"_s, u"Zadejte SPZ !!!"_s, true, false, true,
          [set, &session](Dataset &ds) {
              set(ds, u"SUS"_s, true);
              set(ds, u"Osobni"_s, false);
@@ -126,7 +127,7 @@ void CodeListRules::install(const Table &table)
 
 void CodeListRules::BeforeEdit(const Table &table, Dataset &ds)
 {
-    // A level-3 user edits only the staff and circuits of the own centre.
+    // A level-3 user edits only the staff, vehicles and circuits of the own centre.
     if (table.ownCentreOnly && dm_.levelIs("3")
         && ds.fieldByName(u"DS"_s).asString() != dm_.session().LoginDS)
         throw dataset::Abort{};

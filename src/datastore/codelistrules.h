@@ -31,7 +31,7 @@ public:
         QString requiredMessage;
         bool requiredFirst = false;      // the required test before the level test
         bool levelAndReread = true;      // the level test and the re-read around a post
-        bool ownCentreOnly = false;      // level "3" edits the rows of LoginDS only
+        bool ownCentreOnly = false;      // level "3" edits the rows of LoginDS only (staff, vehicles, circuits)
         std::function<void(dataset::Dataset &)> defaults;
         QString postErrorPrefix;         // empty: the error takes its normal course
     };

@@ -5,6 +5,7 @@
 
 #include "dataset/dataset.h"
 #include "datastore/datamodule.h"
+#include "datastore/season.h"
 #include "widgets/clocklabel.h"
 #include "widgets/datagrid.h"
 #include "widgets/datalineedit.h"
@@ -22,6 +23,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSignalBlocker>
+#include <QTabBar>
+#include <QShortcutEvent>
 #include <QSplitter>
 #include <QTabWidget>
 #include <QToolButton>
@@ -73,7 +76,7 @@ Denik2007Form::Denik2007Form(datastore::SQLDM1 &dm, QWidget *parent)
       externalCourse_(std::make_unique<ExternalSpan>(*dm.PPrubehTable))
 {
     setObjectName(u"Denik2007Form"_s);
-    setWindowTitle(Caption);
+    setWindowTitle(caption());
     auto *header = new QWidget(this);
     buildHeader(header);
     tabs_ = new QTabWidget(this);
@@ -87,6 +90,7 @@ Denik2007Form::Denik2007Form(datastore::SQLDM1 &dm, QWidget *parent)
         editors_.value(u"ds"_s)->setReadOnly(true);
         editors_.value(u"odhod"_s)->setReadOnly(true);
     }
+    tabs_->tabBar()->installEventFilter(this);
     tabs_->setCurrentIndex(Trips);
     connect(tabs_, &QTabWidget::currentChanged, this, [this](int tab) { tabChanged(tab); });
     connect(qApp, &QApplication::focusChanged, this, &Denik2007Form::focusMoved);
@@ -98,6 +102,18 @@ Denik2007Form::Denik2007Form(datastore::SQLDM1 &dm, QWidget *parent)
 
 Denik2007Form::~Denik2007Form() = default;
 
+QString Denik2007Form::caption() const
+{
+    Dataset &settings = *dm_.NastavTable;
+    QString season;
+    widgets::runGuarded([&] {
+        if (!settings.isActive())
+            settings.open();
+        season = datastore::seasonText(settings.fieldByName(u"Rok"_s).asString());
+    });
+    return season.isEmpty() ? CaptionStart : CaptionStart + u' ' + season;
+}
+
 // ---------------------------------------------------------------- header
 
 void Denik2007Form::buildHeader(QWidget *header)
@@ -107,6 +123,7 @@ void Denik2007Form::buildHeader(QWidget *header)
     list.source = &shifts;
     list.keyField = u"ZAZNAM"_s;
     list.shownFields = {u"ZAZNAM"_s, u"ZDNE"_s, u"DenT"_s, u"DS"_s};
+    list.shownCaptions = {u"Záznam"_s, u"ze dne"_s, u"den"_s, u"DS"_s};
     list.freeText = true;
     picker_ = new widgets::PickListCombo(list, 10, header);
     picker_->setObjectName(u"recordPicker"_s);
@@ -185,12 +202,16 @@ QWidget *Denik2007Form::buildHeaderEditors()
     auto *dayForecast = editor(u"NOC"_s, EditorKind::Text, u"Předpověď počasí na den"_s);
     auto *nightForecast = editor(u"DEN"_s, EditorKind::Text, u"Předpověď počasí na noc"_s);
 
-    // "Od:" and "Do:" give up their accelerators to the tabs "P&ohotovost"
-    // and "&Dílny", which use the same letters.
-    auto *from = new QLabel(u"Od:"_s, box);
+    auto *from = new QLabel(u"&Od:"_s, box);
     from->setBuddy(startDay);
-    auto *to = new QLabel(u"Do:"_s, box);
+    auto *to = new QLabel(u"&Do:"_s, box);
     to->setBuddy(endDay);
+    // Alt+O and Alt+D also name the tabs "P&ohotovost" and "&Dílny".
+    headerEditors_ = box;
+    for (QLabel *line : {from, to}) {
+        sharedAccelerators_ << line;
+        line->installEventFilter(this);
+    }
     grid->addWidget(new QLabel(u"Záznam:"_s, box), 0, 0);
     grid->addWidget(number, 0, 1);
     grid->addWidget(centre, 0, 2);
@@ -270,6 +291,29 @@ void Denik2007Form::chooseShift(const QString &number)
     showCurrentShift();
 }
 
+// An accelerator of a header line that a tab shares goes to the line while
+// the focus is in the header's editors and to the tab everywhere else.
+bool Denik2007Form::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() != QEvent::Shortcut || !static_cast<QShortcutEvent *>(event)->isAmbiguous())
+        return QWidget::eventFilter(watched, event);
+    const QKeySequence keys = static_cast<QShortcutEvent *>(event)->key();
+    if (inside(headerEditors_, QApplication::focusWidget())) {
+        for (QLabel *line : sharedAccelerators_)
+            if (QKeySequence::mnemonic(line->text()) == keys) {
+                line->buddy()->setFocus(Qt::ShortcutFocusReason);
+                return true;
+            }
+    } else {
+        for (int tab = 0; tab < tabs_->count(); ++tab)
+            if (QKeySequence::mnemonic(tabs_->tabText(tab)) == keys) {
+                tabs_->setCurrentIndex(tab);
+                return true;
+            }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
 // ---------------------------------------------------------------- tabs
 
 QToolButton *Denik2007Form::commandButton(const QString &text, const QString &hintText, QWidget *parent)
@@ -302,8 +346,8 @@ widgets::GridLevels *Denik2007Form::makeLevels(Levels which, DataGrid *local, Da
     return levels;
 }
 
-QWidget *Denik2007Form::tabPage(Tab tab, const QString &titleText, Dataset &main, bool askBeforeDelete,
-                                QWidget *content, DataGrid *navigatedGrid)
+QWidget *Denik2007Form::tabPage(Tab tab, const QString &titleText, Dataset &main, QWidget *content,
+                                DataGrid *navigatedGrid)
 {
     auto *page = new QWidget(tabs_);
     auto *bar = new QWidget(page);
@@ -312,7 +356,9 @@ QWidget *Denik2007Form::tabPage(Tab tab, const QString &titleText, Dataset &main
         buttons &= ~RecordNavigator::Buttons(RecordNavigator::Insert);
     auto *navigator = new RecordNavigator(main, buttons, bar);
     navigator->setGrid(navigatedGrid);
-    navigator->setConfirmDelete(askBeforeDelete && !navigatedGrid);
+    // The navigators of these tabs ask before deleting, all others do not
+    // (whatever their grid asks on Ctrl+Del).
+    navigator->setConfirmDelete(tab == ExternalDispatchers || tab == Trips || tab == Work || tab == Course);
     navigators_.insert(tab, navigator);
     auto *barLayout = new QHBoxLayout(bar);
     barLayout->setContentsMargins(0, 0, 0, 0);
@@ -338,7 +384,7 @@ void Denik2007Form::buildTabs()
     const auto simple = [&](Tab tab, const QString &caption, const QString &titleText, Grid which, Dataset &data,
                             const GridDecl &gridDecl) {
         DataGrid *grid = makeGrid(which, data, gridDecl, tabs_);
-        tabs_->insertTab(tab, tabPage(tab, titleText, data, gridDecl.askBeforeDelete, grid, grid), caption);
+        tabs_->insertTab(tab, tabPage(tab, titleText, data, grid, grid), caption);
     };
     simple(Weather, u"&Počasí"_s, u"Hlášení stavu počasí"_s, WeatherGrid, *dm_.PocasiTable, decl.weather());
     simple(ExternalDispatchers, u"E&xterní disp."_s, u"Externí dispečerské služby"_s, ExternalDispatcherGrid,
@@ -379,7 +425,7 @@ QWidget *Denik2007Form::tripsPage()
     panel->addWidget(course, 1);
     split->addWidget(tripCoursePanel_);
     split->setSizes({300, 200});
-    return tabPage(Trips, u"Výjezdy vozidel "_s, *dm_.VyjezdyTable, true, split, trips);
+    return tabPage(Trips, u"Výjezdy vozidel "_s, *dm_.VyjezdyTable, split, trips);
 }
 
 QWidget *Denik2007Form::workPage()
@@ -412,7 +458,7 @@ QWidget *Denik2007Form::workPage()
     layout->addWidget(work, 1);
     split->addWidget(lower);
     split->setSizes({250, 250});
-    return tabPage(Work, u"Výjezdy vozidel"_s, *dm_.VyjezdyTable, true, split, trips);
+    return tabPage(Work, u"Výjezdy vozidel"_s, *dm_.VyjezdyTable, split, trips);
 }
 
 QWidget *Denik2007Form::coursePage()
@@ -428,7 +474,7 @@ QWidget *Denik2007Form::coursePage()
     });
     DataGrid *external = makeGrid(ExternalCourseGrid, *dm_.PPrubehTable, decl.externalCourse(), tabs_);
     auto *levels = makeLevels(CourseLevels, course, external, tabs_);
-    return tabPage(Course, u"Průběh služby"_s, *dm_.PrubehTable, true, levels, course);
+    return tabPage(Course, u"Průběh služby"_s, *dm_.PrubehTable, levels, course);
 }
 
 // ---------------------------------------------------------------- behaviour
@@ -537,10 +583,20 @@ void Denik2007Form::focusMoved(QWidget *old, QWidget *now)
         widgets::runGuarded([&] { staff.setFiltered(staffListWasFiltered_); });
     }
 
-    // Work rows are entered against a stored trip.
+    // Work rows are entered against a stored trip. A cell editor left by
+    // Tab writes its value only after the focus has moved: look again then.
     DataGrid *workTrips = grids_.value(WorkTripGrid);
+    if (inside(workTrips, old) && !inside(workTrips, now)) {
+        postTripLeftBehind();
+        QMetaObject::invokeMethod(this, &Denik2007Form::postTripLeftBehind, Qt::QueuedConnection);
+    }
+}
+
+void Denik2007Form::postTripLeftBehind()
+{
     Dataset &trips = *dm_.VyjezdyTable;
-    if (inside(workTrips, old) && !inside(workTrips, now) && trips.isActive() && trips.isEditing())
+    if (!closing_ && !inside(grids_.value(WorkTripGrid), QApplication::focusWidget()) && trips.isActive()
+        && trips.isEditing())
         widgets::runGuarded([&] { trips.post(); });
 }
 

@@ -39,7 +39,8 @@ struct GridDecl;
 class Denik2007Form : public QWidget {
     Q_OBJECT
 public:
-    static inline const QString Caption = QStringLiteral("Deník zimní údržby 2007/2008");
+    // The caption names the season the database keeps: "Deník zimní údržby 2008/2009".
+    static inline const QString CaptionStart = QStringLiteral("Deník zimní údržby");
 
     // The tabs, in the order shown.
     enum Tab { Weather, ExternalDispatchers, Standby, Trips, Work, Course, Passability, Loading, Workshops, Notices };
@@ -97,13 +98,15 @@ Q_SIGNALS:
 
 protected:
     void closeEvent(QCloseEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    QString caption() const;
     void buildHeader(QWidget *header);
     QWidget *buildHeaderEditors();
     void buildTabs();
-    QWidget *tabPage(Tab tab, const QString &title, dataset::Dataset &main, bool askBeforeDelete,
-                     QWidget *content, widgets::DataGrid *navigatedGrid);
+    QWidget *tabPage(Tab tab, const QString &title, dataset::Dataset &main, QWidget *content,
+                     widgets::DataGrid *navigatedGrid);
     QWidget *tripsPage();
     QWidget *workPage();
     QWidget *coursePage();
@@ -120,6 +123,7 @@ private:
     void showExternal(Levels which);
     void leaveExternal(Levels which);
     void focusMoved(QWidget *old, QWidget *now);
+    void postTripLeftBehind();
     void linkCourseToTrips();
     void linkCourseToShift();
     void relinkCourse(dataset::Dataset &master, const QString &masterFields, const QString &indexFields);
@@ -134,6 +138,8 @@ private:
     QComboBox *picker_ = nullptr;
     QPushButton *closeButton_ = nullptr;
     QWidget *tripCoursePanel_ = nullptr;
+    QWidget *headerEditors_ = nullptr;
+    QList<QLabel *> sharedAccelerators_;
     QHash<int, widgets::DataGrid *> grids_;
     QHash<int, widgets::GridLevels *> levels_;
     QHash<int, widgets::RecordNavigator *> navigators_;

@@ -31,9 +31,10 @@ QList<ColumnSpec> hidden(const QStringList &fields)
     return out;
 }
 
+// Shown but not typed into: Enter and Tab pass it by.
 ColumnSpec readOnly(ColumnSpec column)
 {
-    return column.makeReadOnly();
+    return column.makeReadOnly().notFocusable();
 }
 
 } // namespace
@@ -328,6 +329,7 @@ GridDecl DiaryGrids::work() const
                        ColumnSpec::time(u"NAKLADAC"_s, u"Nakladač"_s),
                    }
                    + hidden({u"DS"_s, u"ZAZNAM"_s, u"ID"_s, u"Trida"_s, u"MAT"_s, u"MAT2"_s, u"OKRUH"_s});
+    grid.columns[0].width = 64; // the road's number and the list's arrow
     grid.newItemText = u"Nový výkon dle třídy a silnice"_s;
     grid.askBeforeDelete = false;
     return grid;

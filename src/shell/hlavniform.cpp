@@ -226,6 +226,9 @@ bool HlavniForm::isBuilt(Command command)
     case Command::LoginOverview:
     case Command::Diary:
     case Command::CodeList:
+    case Command::VehicleList:
+    case Command::StaffList:
+    case Command::DispatcherList:
     case Command::PasswordChange:
     case Command::Settings:
     case Command::Organisation:
@@ -377,6 +380,9 @@ void HlavniForm::run(Command command, const QString &arg)
         case Command::LoginOverview: showWindow(new UzivatelForm(*this)); break;
         case Command::Diary: showWindow(diary::DiaryOpening::open(*dm_, *this)); break;
         case Command::CodeList: openCodeList(arg); break;
+        case Command::VehicleList: openCodeList(u"SPZ"_s); break;
+        case Command::StaffList: openCodeList(u"Lidi"_s); break;
+        case Command::DispatcherList: openCodeList(u"Dispeceri"_s); break;
         case Command::PasswordChange: showWindow(new HesloZMEForm(*this)); break;
         case Command::Settings: openSettings(); break;
         case Command::Organisation: openOrganisation(false); break;

@@ -29,13 +29,4 @@ bool levelAtMost(const QString &level, const QString &limit)
     return QString::compare(level, limit, Qt::CaseSensitive) <= 0;
 }
 
-QString seasonText(const QString &year)
-{
-    bool ok = false;
-    const int first = year.trimmed().toInt(&ok);
-    if (!ok || first < 1900 || first > 9998)
-        return {};
-    return QStringLiteral("%1/%2").arg(first).arg(first + 1);
-}
-
 } // namespace shell

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "datastore/season.h"
+
 #include <QString>
 
 class QAction;
@@ -18,8 +20,7 @@ QString ownUserFilter(const QString &userName);
 // An access level compared as text, as every rights test does ("1" < "2" ...).
 bool levelAtMost(const QString &level, const QString &limit);
 
-// The winter season that began in the year ("2008" -> "2008/2009"); empty
-// when the year is not one.
-QString seasonText(const QString &year);
+// The season's name, shared with the windows below the shell.
+using datastore::seasonText;
 
 } // namespace shell

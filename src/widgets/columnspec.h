@@ -35,6 +35,7 @@ struct PickListSpec {
     QString storeFields;      // for a key of several fields: where they go
     QString displayField;     // shown in the cell; empty: the key itself
     QStringList shownFields;  // the list's columns; empty: the display field
+    QStringList shownCaptions; // their headers in that order; missing: the fields' labels
     bool freeText = false;    // a value not in the list may be typed
     bool caseInsensitive = true;
     int dropDownRows = 15;

@@ -26,6 +26,10 @@ int GridLevels::addLevel(const QString &caption, DataGrid *grid)
 {
     grids_ << grid;
     stack_->addWidget(grid);
+    // The level tabs come before the grids in the focus chain: Tab leaves
+    // a grid for what follows the area, Shift+Tab reaches the tabs.
+    const auto focusable = [](QWidget *widget) { return widget->focusProxy() ? widget->focusProxy() : widget; };
+    QWidget::setTabOrder(grids_.size() == 1 ? tabs_ : focusable(grids_.at(grids_.size() - 2)), focusable(grid));
     const QSignalBlocker quiet(tabs_);
     tabs_->addTab(caption);
     // The tabs stay readable however little room the grid gets.

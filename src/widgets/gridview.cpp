@@ -6,6 +6,7 @@
 
 #include "dataset/dataset.h"
 
+#include <QApplication>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QPainter>
@@ -162,6 +163,17 @@ bool GridView::edit(const QModelIndex &index, EditTrigger trigger, QEvent *event
     if (cell.isValid())
         setCurrentIndex(cell);
     return true;
+}
+
+// A re-read of the rows (the one before an edit too) drops the open cell
+// editor; the focus it had stays in the grid instead of going on to the
+// next control.
+void GridView::reset()
+{
+    const bool editorHadFocus = state() == EditingState && isAncestorOf(QApplication::focusWidget());
+    QTreeView::reset();
+    if (editorHadFocus)
+        setFocus(Qt::OtherFocusReason);
 }
 
 void GridView::keyboardSearch(const QString &search)

@@ -19,6 +19,7 @@ public:
     void setEmptyText(const QString &text) { emptyText_ = text; }
     void setIncrementalSearch(bool on) { incrementalSearch_ = on; }
     void keyboardSearch(const QString &search) override;
+    void reset() override;
     // Moves to the next focusable visible cell to the right; false at the
     // end of the row.
     bool moveToNextCell();

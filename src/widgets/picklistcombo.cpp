@@ -20,7 +20,7 @@ PickListCombo::PickListCombo(const PickListSpec &list, int maxLength, QWidget *p
     for (const QString &field : list.shownFields) {
         if (field.compare(display, Qt::CaseInsensitive) == 0)
             displayColumn = int(columns.size());
-        columns << ColumnSpec::text(field);
+        columns << ColumnSpec::text(field, list.shownCaptions.value(columns.size()));
     }
     if (displayColumn < 0) {
         displayColumn = int(columns.size());

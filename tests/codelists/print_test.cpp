@@ -36,6 +36,14 @@ protected:
         own.open();
     }
 
+    // A list opened by a level-1 user of centre 05 whose PASS row is held.
+    CodeListForm &openFor05(const QString &key)
+    {
+        login(u"Novák"_s, u"1"_s, u"05"_s);
+        holdOwnRow();
+        return open(key);
+    }
+
     // A report run that records the rows, in order, and the filter line.
     CodeListPrint::ReportRun recorder(dataset::Dataset &list, const QString &field)
     {
@@ -108,10 +116,8 @@ TEST_P(PrintTest, EachVariantWritesItsFilterLineAndAFailedReportRestoresTheList)
 // circuit and the centre filter is back afterwards.
 TEST_P(PrintTest, CircuitsPrintTheRowsMatchingBothFiltersOrderedByCentreAndCircuit)
 {
-    login(u"Novák"_s, u"1"_s, u"05"_s);
-    holdOwnRow();
     insert(u"Okruhy"_s, {u"DS"_s, u"Okruh"_s, u"Mistopis"_s}, {u"05"_s, u"A9"_s, u"Chrudim"_s});
-    CodeListForm &w = open(u"Okruhy"_s);
+    CodeListForm &w = openFor05(u"Okruhy"_s);
     dataset::Dataset &circuits = w.dataset();
     ASSERT_TRUE(w.centreBox()->isChecked());
     CodeListPrint print(*dm, recorder(circuits, u"Okruh"_s));
@@ -122,6 +128,93 @@ TEST_P(PrintTest, CircuitsPrintTheRowsMatchingBothFiltersOrderedByCentreAndCircu
     EXPECT_TRUE(circuits.isFiltered());
     EXPECT_EQ(circuits.filter(), u"DS='05'"_s);
     EXPECT_TRUE(circuits.indexFieldNames().isEmpty());
+}
+
+// Every print button of the staff and vehicle lists: its report, the rows
+// in the order it prints them, the filter line of expressions, and the
+// order and filter it leaves behind.
+TEST_P(PrintTest, StaffAndVehiclePrintButtonsPrintInTheirOrderAndLeaveTheirOrder)
+{
+    const QStringList person{u"DS"_s, u"OSCISLO"_s, u"Jmeno"_s};
+    insert(u"MzdyKmen"_s, person, {u"05"_s, u"0003"_s, u"Dvořák Karel"_s});
+    insert(u"MzdyKmen"_s, person, {u"10"_s, u"0004"_s, u"Černý Jiří"_s});
+    insert(u"MzdyKmen"_s, person, {u"10"_s, u"0005"_s, u"Adámek Ota"_s});
+    insert(u"Ciselnik"_s, {u"SPZ"_s, u"DS"_s}, {u"0C03"_s, u"05"_s});
+    insert(u"Ciselnik"_s, {u"SPZ"_s, u"DS"_s}, {u"0Z09"_s, u"10"_s});
+    const struct {
+        const char *key;
+        const char *button; // empty: the common one
+        bool ownCentre;
+        int report;
+        const char *rows;
+        bool inOrder; // else the rows as a set: the list keeps the server's order
+        const char *filterLine;
+        const char *orderAfter;
+    } cases[] = {
+        {"Lidi", "", true, 11, "0003,0001", true, "Filtr: DS='05'", "Jmeno"},
+        {"Lidi", "dle Jména", true, 11, "0003,0001", true, "Filtr: DS='05'", ""},
+        {"Lidi", "dle DS, Jména", false, 73, "0003,0001,0005,0002,0004", true, "Filtr: ", "Jmeno"},
+        {"SPZ", "", true, 10, "0C03,1A01", false, "Filtr: DS='05'", ""},
+        {"SPZ", "dle DS", false, 72, "0C03,1A01,0Z09,2B02", true, "Filtr: ", ""},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(std::string(c.key) + " " + c.button);
+        CodeListForm &w = openFor05(QString::fromLatin1(c.key));
+        dataset::Dataset &list = w.dataset();
+        const QString field = list.fieldIndex(u"SPZ"_s) >= 0 ? u"SPZ"_s : u"OSCISLO"_s;
+        w.setReportRun(recorder(list, field));
+        if (!c.ownCentre)
+            w.centreBox()->click();
+        list.last();
+        const QVariant row = list.fieldByName(field).value();
+        const QString button = QString::fromUtf8(c.button);
+        QToolButton *tool = button.isEmpty() ? w.printButton() : w.printButton(button);
+        ASSERT_NE(tool, nullptr);
+        tool->click();
+        ASSERT_EQ(reports.size(), 1);
+        EXPECT_EQ(reports.first(), c.report);
+        QStringList rows = printed.first().split(u","_s);
+        if (!c.inOrder)
+            rows.sort();
+        EXPECT_EQ(rows.join(u","_s), QString::fromLatin1(c.rows));
+        EXPECT_EQ(filterLines.first(), QString::fromLatin1(c.filterLine));
+        EXPECT_EQ(list.indexFieldNames(), QString::fromLatin1(c.orderAfter));
+        EXPECT_EQ(list.isFiltered(), c.ownCentre);
+        EXPECT_EQ(list.fieldByName(field).value(), row) << "back on the row";
+        reports.clear();
+        printed.clear();
+        filterLines.clear();
+        closeForm();
+        delete form_;
+        list.setIndexFieldNames(field == u"OSCISLO"_s ? u"Jmeno"_s : QString());
+    }
+}
+
+// The staff print joins the centre filter and the grid's filter: the filter
+// line holds both expressions; an "or" in the grid's part cannot bring in
+// another centre's staff.
+TEST_P(PrintTest, AStaffPrintWithAGridFilterPrintsTheOwnCentresMatchesOnly)
+{
+    insert(u"MzdyKmen"_s, {u"DS"_s, u"OSCISLO"_s, u"Jmeno"_s}, {u"05"_s, u"0003"_s, u"Dvořák Karel"_s});
+    CodeListForm &w = openFor05(u"Lidi"_s);
+    dataset::Dataset &staff = w.dataset();
+    w.setReportRun(recorder(staff, u"OSCISLO"_s));
+    w.grid().setColumnFilter(u"Jmeno"_s, {u"Novák Jan"_s, u"Beneš Petr"_s});
+    QApplication::processEvents();
+    const QString gridFilter = w.grid().filterText();
+    ASSERT_FALSE(gridFilter.isEmpty());
+    w.printButton()->click();
+    EXPECT_EQ(printed, QStringList{u"0001"_s});
+    EXPECT_EQ(filterLines, QStringList{u"Filtr: DS='05' And "_s + gridFilter});
+    EXPECT_EQ(session.TiskFiltr, gridFilter);
+    EXPECT_EQ(staff.filter(), u"DS='05'"_s);
+    EXPECT_TRUE(staff.isFiltered());
+
+    const QString bare = u"Jmeno='Novák Jan' OR Jmeno='Beneš Petr'"_s;
+    CodeListPrint(*dm, recorder(staff, u"OSCISLO"_s)).print(w.declaration(), {bare, {}});
+    EXPECT_EQ(printed.last(), u"0001"_s);
+    EXPECT_EQ(filterLines.last(), u"Filtr: DS='05' And "_s + bare);
+    EXPECT_EQ(staff.filter(), u"DS='05'"_s);
 }
 
 TEST(PrintJoin, EachPartInParenthesesOneAloneAsItIs)

@@ -126,6 +126,29 @@ TEST_P(WindowTest, ALevelThreeUserSeesTheOwnCentresCircuitsAndCannotEditOthers)
     EXPECT_FALSE(circuits.isFiltered()) << "closing drops the centre filter";
 }
 
+// Minimising a list minimises the whole application, except the loading
+// places and the vehicles, which minimise as ordinary windows.
+TEST_P(WindowTest, MinimisingAListMinimisesTheApplicationWhereTheListSaysSo)
+{
+    const struct {
+        const char *key;
+        bool application;
+    } cases[] = {{"OS", true},   {"Okruhy", true}, {"CPohot", true},    {"MNAKL", false},
+                 {"Lidi", true}, {"SPZ", false},   {"Dispeceri", true}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.key);
+        CodeListForm &w = open(QString::fromLatin1(c.key));
+        ASSERT_FALSE(main_->isMinimized());
+        w.showMinimized();
+        QApplication::processEvents();
+        EXPECT_TRUE(w.isMinimized());
+        EXPECT_EQ(main_->isMinimized(), c.application);
+        main_->showNormal();
+        closeForm();
+        delete form_;
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Engines, WindowTest,
                          ::testing::Values(dataset::Engine::SQLite, dataset::Engine::PostgreSQL),
                          testing_support::engineParamName);

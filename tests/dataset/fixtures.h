@@ -78,6 +78,19 @@ inline QStringList sortedTexts(dataset::Dataset &ds, const QString &fieldName)
     return out;
 }
 
+// Every field of every row a dataset shows, in its order.
+inline QList<QVariantList> shownRows(dataset::Dataset &ds)
+{
+    QList<QVariantList> rows;
+    for (int r = 0; r < ds.recordCount(); ++r) {
+        QVariantList row;
+        for (int f = 0; f < ds.fieldCount(); ++f)
+            row << ds.valueAt(r, f);
+        rows << row;
+    }
+    return rows;
+}
+
 // Every test of the dataset layer runs on both engines.
 class EngineTest : public ::testing::TestWithParam<dataset::Engine> {
 protected:

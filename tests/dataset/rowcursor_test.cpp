@@ -10,6 +10,7 @@ using dataset::Dataset;
 using dataset::FieldDef;
 using dataset::RowCursor;
 using testing_support::EngineTest;
+using testing_support::shownRows;
 
 namespace {
 
@@ -47,19 +48,6 @@ protected:
             if (!ds[QStringLiteral("km")].isNull())
                 ds[QStringLiteral("Dvojnasobek")].setValue(ds[QStringLiteral("km")].asFloat() * 2);
         });
-    }
-
-    // Every field of every row the dataset shows, in its order.
-    static QList<QVariantList> shownRows(Dataset &ds)
-    {
-        QList<QVariantList> rows;
-        for (int r = 0; r < ds.recordCount(); ++r) {
-            QVariantList row;
-            for (int f = 0; f < ds.fieldCount(); ++f)
-                row << ds.valueAt(r, f);
-            rows << row;
-        }
-        return rows;
     }
 
     static QList<QVariantList> streamedRows(RowCursor &cursor, int fields)

@@ -3,6 +3,7 @@
 #include "diaryfixture.h"
 
 #include "widgets/gridlevels.h"
+#include "widgets/recordnavigator.h"
 #include "widgets/typedinput.h"
 
 #include <QComboBox>
@@ -94,8 +95,7 @@ TEST_P(GridsTest, ATripAndItsWorkRowTypedWithTheKeyboardAloneStoreTheRulesDefaul
     press(Qt::Key_Insert);
     ASSERT_EQ(work.state(), dataset::DatasetState::Insert);
     type(u"3"_s); // road 35
-    press(Qt::Key_Return);
-    press(Qt::Key_Return); // its name
+    press(Qt::Key_Return); // past its name, which is not typed
     type(u"S"_s);          // material "Sůl"
     press(Qt::Key_Return);
     type(u"3"_s); // t/l
@@ -119,6 +119,60 @@ TEST_P(GridsTest, ATripAndItsWorkRowTypedWithTheKeyboardAloneStoreTheRulesDefaul
     EXPECT_EQ(scalar(u"SELECT PocetV FROM Vyjezdy"_s).toInt(), 1);
 }
 
+// Esc gives up what was typed: a new row started with Ins (a second Esc
+// when the cell editor is still open) and a cell opened with F2.
+TEST_P(GridsTest, EscapeGivesUpWhatWasTyped)
+{
+    addTrip(8);
+    Denik2007Form &w = form();
+    widgets::DataGrid &trips = *w.grid(Denik2007Form::TripGrid);
+    dataset::Dataset &data = *dm->VyjezdyTable;
+    const struct {
+        Qt::Key start;
+        const char *field;
+        bool written; // Enter wrote the cell into the row before Esc
+    } cases[] = {{Qt::Key_Insert, "SPZ", true}, {Qt::Key_F2, "Poznamka", false}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.field);
+        focus(trips);
+        trips.focusCell(0, QString::fromLatin1(c.field));
+        press(c.start);
+        type(u"9X9"_s);
+        if (c.written) {
+            press(Qt::Key_Return);
+            ASSERT_EQ(data.state(), dataset::DatasetState::Insert);
+            EXPECT_EQ(data.fieldByName(QString::fromLatin1(c.field)).asString(), u"9X9"_s);
+        }
+        for (int i = 0; i < 2 && (data.isEditing() || cellEditor()); ++i)
+            press(Qt::Key_Escape);
+        EXPECT_EQ(data.state(), dataset::DatasetState::Browse);
+        EXPECT_EQ(data.recordCount(), 1);
+        EXPECT_NE(data.fieldByName(QString::fromLatin1(c.field)).asString(), u"9X9"_s);
+        EXPECT_EQ(count(u"SELECT COUNT(*) FROM Vyjezdy WHERE SPZ = ? OR Poznamka = ?"_s, {u"9X9"_s, u"9X9"_s}), 0);
+        EXPECT_EQ(count(u"SELECT COUNT(*) FROM Vyjezdy"_s), 1);
+    }
+}
+
+// The re-read before an edit must not send the typing elsewhere: after F2
+// and Enter on a stored trip the focus stays in its grid and Enter stores it.
+TEST_P(GridsTest, AStoredTripEditedWithF2KeepsTheFocusUntilItIsStored)
+{
+    addTrip(8);
+    Denik2007Form &w = form();
+    widgets::DataGrid &trips = *w.grid(Denik2007Form::TripGrid);
+    focus(trips);
+    trips.focusCell(0, u"Poznamka"_s);
+    press(Qt::Key_F2);
+    type(u"Náledí"_s);
+    press(Qt::Key_Return);
+    EXPECT_TRUE(trips.isAncestorOf(QApplication::focusWidget()));
+    EXPECT_EQ(dm->VyjezdyTable->state(), dataset::DatasetState::Edit);
+    finishRow(*dm->VyjezdyTable);
+    EXPECT_EQ(dm->VyjezdyTable->state(), dataset::DatasetState::Browse);
+    EXPECT_EQ(scalar(u"SELECT Poznamka FROM Vyjezdy"_s).toString(), u"Náledí"_s);
+    EXPECT_EQ(count(u"SELECT COUNT(*) FROM Prubeh"_s), 0) << "nothing was typed into the course grid";
+}
+
 TEST_P(GridsTest, LeavingTheTripsOfTheWorkTabStoresTheTripBeforeWorkIsTyped)
 {
     addTrip(8);
@@ -129,8 +183,7 @@ TEST_P(GridsTest, LeavingTheTripsOfTheWorkTabStoresTheTripBeforeWorkIsTyped)
     trips.focusCell(0, u"Poznamka"_s);
     press(Qt::Key_F2);
     type(u"Náledí"_s);
-    press(Qt::Key_Tab);
-    ASSERT_EQ(dm->VyjezdyTable->state(), dataset::DatasetState::Edit);
+    press(Qt::Key_Tab); // the note is written as the focus goes on to the work grid
     focus(*w.grid(Denik2007Form::WorkGrid));
     EXPECT_EQ(dm->VyjezdyTable->state(), dataset::DatasetState::Browse);
     EXPECT_EQ(scalar(u"SELECT Poznamka FROM Vyjezdy"_s).toString(), u"Náledí"_s);
@@ -174,9 +227,50 @@ TEST_P(GridsTest, DeletingAsksFirstOnlyWhereTheGridSaysSo)
         ASSERT_GT(grid.dataset().recordCount(), 0);
         grid.focusCell(0, QString());
         messages.questions.clear();
+        const int rows = grid.dataset().recordCount();
         press(Qt::Key_Delete, Qt::ControlModifier);
         EXPECT_EQ(messages.questions.size(), c.asks ? 1 : 0);
+        EXPECT_EQ(grid.dataset().recordCount(), c.asks ? rows : rows - 1) << "refused when asked, else deleted";
     }
+}
+
+// The tool bars' navigators of four tabs ask; every other navigator deletes
+// at once, whatever its grid does on Ctrl+Del.
+TEST_P(GridsTest, TheNavigatorsOfTheTripExternalDispatcherAndCourseTabsAskBeforeDeleting)
+{
+    addTrip(8);
+    addTrip(9);
+    for (const QString &table : {u"Pocasi"_s, u"ExDisp"_s, u"Prubeh"_s, u"Sjizdnost"_s})
+        addEntry(table, lastShift, {u"Datum"_s}, {DateTime::make(QDate(2008, 1, 11), QTime(8, 0))});
+    Denik2007Form &w = form();
+    messages.answer = false;
+    const struct {
+        int tab;
+        dataset::Dataset *data;
+        bool asks;
+    } cases[] = {
+        {Denik2007Form::Weather, dm->PocasiTable, false},
+        {Denik2007Form::ExternalDispatchers, dm->ExDispTable, true},
+        {Denik2007Form::Trips, dm->VyjezdyTable, true},
+        {Denik2007Form::Work, dm->VyjezdyTable, true},
+        {Denik2007Form::Course, dm->PrubehTable, true},
+        {Denik2007Form::Passability, dm->SjizdnostTable, false},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(w.tabs().tabText(c.tab).toStdString());
+        w.tabs().setCurrentIndex(c.tab);
+        widgets::RecordNavigator &navigator = *w.navigator(c.tab);
+        dataset::Dataset &data = *c.data;
+        const int rows = data.recordCount();
+        ASSERT_GT(rows, 0);
+        messages.questions.clear();
+        navigator.trigger(widgets::RecordNavigator::Delete);
+        EXPECT_EQ(messages.questions.size(), c.asks ? 1 : 0);
+        EXPECT_EQ(data.recordCount(), c.asks ? rows : rows - 1);
+    }
+    EXPECT_NE(w.navigator(Denik2007Form::Trips)->button(widgets::RecordNavigator::Insert), nullptr);
+    EXPECT_EQ(w.navigator(Denik2007Form::Work)->button(widgets::RecordNavigator::Insert), nullptr)
+        << "no new trip from the work tab's upper bar";
 }
 
 TEST_P(GridsTest, ACourseDescriptionTakesAtMost110Characters)

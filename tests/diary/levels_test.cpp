@@ -97,6 +97,27 @@ TEST_P(LevelsTest, ExternalLevelsShowOtherCentresInsideTheShiftsSpanAndRestoreEv
     EXPECT_TRUE(w.grid(Denik2007Form::ExternalCourseGrid)->isReadOnly());
 }
 
+// Tab leaves the trips for the grid below them; Shift+Tab comes back.
+TEST_P(LevelsTest, TabGoesFromTheTripsToTheGridBelowAndBack)
+{
+    Denik2007Form &w = form();
+    const struct {
+        Denik2007Form::Tab tab;
+        Denik2007Form::Grid upper;
+        Denik2007Form::Grid lower;
+    } cases[] = {{Denik2007Form::Trips, Denik2007Form::TripGrid, Denik2007Form::TripCourseGrid},
+                 {Denik2007Form::Work, Denik2007Form::WorkTripGrid, Denik2007Form::WorkGrid}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(w.tabs().tabText(c.tab).toStdString());
+        w.tabs().setCurrentIndex(c.tab);
+        focus(*w.grid(c.upper));
+        press(Qt::Key_Tab);
+        EXPECT_EQ(QApplication::focusWidget(), &w.grid(c.lower)->view());
+        press(Qt::Key_Backtab, Qt::ShiftModifier);
+        EXPECT_EQ(QApplication::focusWidget(), &w.grid(c.upper)->view());
+    }
+}
+
 TEST_P(LevelsTest, ACentreCodeThatIsNoNumberIsComparedAsTheTextItIs)
 {
     addRowsAroundTheSpan(u"Vyjezdy"_s);

@@ -7,6 +7,7 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QTabWidget>
+#include <QTableView>
 #include <QToolButton>
 
 namespace {
@@ -22,7 +23,6 @@ TEST_P(OpeningTest, OpensOnTheLastShiftOfTheOwnCentreWithTheTripsGridFocused)
     dataset::Dataset &shifts = *dm->SluzbaTable;
     EXPECT_EQ(shifts.fieldByName(u"ID"_s).asInteger(), lastShift);
     EXPECT_EQ(shifts.recordCount(), 2) << "only the own centre's shifts";
-    EXPECT_EQ(w.windowTitle(), u"Deník zimní údržby 2007/2008"_s);
     EXPECT_EQ(w.tabs().currentIndex(), int(Denik2007Form::Trips));
     EXPECT_EQ(w.tabs().tabText(Denik2007Form::Trips), u"&Výjezdy vozidel"_s);
     EXPECT_TRUE(w.grid(Denik2007Form::TripGrid)->isAncestorOf(QApplication::focusWidget()));
@@ -33,6 +33,75 @@ TEST_P(OpeningTest, OpensOnTheLastShiftOfTheOwnCentreWithTheTripsGridFocused)
     for (QToolButton *button : w.commandButtons())
         EXPECT_FALSE(button->isEnabled()) << button->text().toStdString();
     EXPECT_GE(w.commandButtons().size(), 12);
+}
+
+TEST_P(OpeningTest, TheCaptionNamesTheSeasonTheDatabaseKeeps)
+{
+    const struct {
+        const char *year;
+        const char *caption;
+    } cases[] = {{"2008", "Deník zimní údržby 2008/2009"},
+                 {"2011", "Deník zimní údržby 2011/2012"},
+                 {"", "Deník zimní údržby"}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.year);
+        TearDown();
+        dm.reset();
+        setup->exec(u"UPDATE Nastav SET Rok = ?"_s, {QString::fromLatin1(c.year)});
+        EXPECT_EQ(form().windowTitle(), QString::fromUtf8(c.caption));
+    }
+}
+
+TEST_P(OpeningTest, ThePickerListsTheCentresShiftsUnderItsOwnCaptions)
+{
+    Denik2007Form &w = form();
+    QAbstractItemModel &list = *w.recordPicker().model();
+    auto *view = qobject_cast<QTableView *>(w.recordPicker().view());
+    ASSERT_NE(view, nullptr);
+    QStringList captions;
+    for (int column = 0; column < list.columnCount(); ++column)
+        if (!view->isColumnHidden(column))
+            captions << list.headerData(column, Qt::Horizontal).toString();
+    EXPECT_EQ(captions, (QStringList{u"Záznam"_s, u"ze dne"_s, u"den"_s, u"DS"_s}));
+    ASSERT_EQ(list.rowCount(), 2);
+    EXPECT_EQ(list.index(0, 0).data().toString(), u"1"_s);
+    EXPECT_EQ(list.index(1, 0).data().toString(), u"2"_s);
+    EXPECT_EQ(w.recordPicker().maxVisibleItems(), 15);
+}
+
+// "&Od:" and "&Do:" share their letters with "P&ohotovost" and "&Dílny":
+// in the header's editors they go to the line, elsewhere to the tab.
+TEST_P(OpeningTest, AnAcceleratorSharedByAHeaderLineAndATabGoesWhereTheFocusIs)
+{
+    Denik2007Form &w = form();
+    QWidget *inTabs = QApplication::focusWidget();
+    ASSERT_TRUE(w.tabs().isAncestorOf(inTabs));
+    const struct {
+        bool fromHeader;
+        Qt::Key key;
+        const char *editor; // focused in the header, or none
+        Denik2007Form::Tab tab;
+    } cases[] = {
+        {true, Qt::Key_O, "ZDNE", Denik2007Form::Trips},
+        {true, Qt::Key_D, "NDNE", Denik2007Form::Trips},
+        {false, Qt::Key_O, nullptr, Denik2007Form::Standby},
+        {false, Qt::Key_D, nullptr, Denik2007Form::Workshops},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(QKeySequence(c.key).toString().toStdString() + (c.fromHeader ? " in the header" : " in a tab"));
+        w.tabs().setCurrentIndex(Denik2007Form::Trips);
+        QWidget *start = c.fromHeader ? static_cast<QWidget *>(w.headerEditor(u"NOC"_s)) : w.grid(Denik2007Form::TripGrid);
+        start->setFocus(Qt::MouseFocusReason);
+        QApplication::processEvents();
+        for (int press = 0; press < 2; ++press) {
+            QTest::keyClick(QApplication::focusWidget(), c.key, Qt::AltModifier);
+            QApplication::processEvents();
+            EXPECT_EQ(w.tabs().currentIndex(), int(c.tab)) << "press " << press;
+            if (c.editor) {
+                EXPECT_EQ(QApplication::focusWidget(), w.headerEditor(QString::fromLatin1(c.editor)));
+            }
+        }
+    }
 }
 
 TEST_P(OpeningTest, TheTabsComeInTheirOrderEachWithAnAccelerator)

@@ -120,6 +120,21 @@ void scheduleScreenshots(shell::Vstup1 &login, const QString &folder)
             wait(200);
         }
 
+        // The staff list of the user's centre and the circuits list.
+        const struct {
+            shell::Command command;
+            const char *arg;
+            const char *name;
+        } lists[] = {{shell::Command::StaffList, "", "staff"}, {shell::Command::CodeList, "Okruhy", "circuits"}};
+        for (const auto &list : lists) {
+            main->run(list.command, QString::fromLatin1(list.arg));
+            wait(600);
+            shooter.save(main->openWindow(), QString::fromLatin1(list.name), QStringLiteral("codelist-"));
+            if (QWidget *open = main->openWindow())
+                open->close();
+            wait(200);
+        }
+
         datastore::ShiftQuestion question;
         question.caption = QStringLiteral("Pořízení nového záznamu");
         question.text = QStringLiteral("Pořízením nového záznamu budou ostaní\nzáznamy uzamčeny !\n\nPořídit nový záznam ?");

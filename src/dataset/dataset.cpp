@@ -12,6 +12,7 @@
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <algorithm>
+#include <limits>
 
 namespace dataset {
 
@@ -54,6 +55,18 @@ private:
     T &ref_;
     T old_;
 };
+
+// Both conditions, each in parentheses; an empty one is no condition.
+SqlText bothHold(const SqlText &first, const SqlText &second)
+{
+    if (first.sql.isEmpty())
+        return second;
+    if (second.sql.isEmpty())
+        return first;
+    SqlText both;
+    both.append(QStringLiteral("(")).append(first).append(QStringLiteral(") AND ("));
+    return both.append(second).append(QStringLiteral(")"));
+}
 
 // A master link that selects rows: every value of it known.
 bool linkUsable(const QVariantList &link)
@@ -751,17 +764,13 @@ bool Dataset::readsInPackets() const
 // The next rows by the key, after the last one read.
 SqlText Dataset::packetStatement() const
 {
-    SqlText where = snapshotCondition().value_or(SqlText{});
+    SqlText after;
     if (!lastPacketKey_.isNull()) {
-        SqlText after;
-        if (!where.sql.isEmpty())
-            after.append(QStringLiteral("(")).append(where).append(QStringLiteral(") AND "));
         const int key = keyIndexes_.first();
         after.append(connection_.dialect().quoteIdentifier(defs_.at(key).name) + QStringLiteral(" > "))
             .bind(toParam(key, lastPacketKey_));
-        where = after;
     }
-    return tableSelect(where).append(connection_.dialect().firstRowsClause(packetRecords_));
+    return tableSelect(bothHold(snapshotCondition().value_or(SqlText{}), after)).append(connection_.dialect().firstRowsClause(packetRecords_));
 }
 
 // Rows read later come after those held: the view grows at its end. No
@@ -787,9 +796,7 @@ void Dataset::fetchUntil(int position) const
 
 void Dataset::fetchRest() const
 {
-    Dataset *self = const_cast<Dataset *>(this);
-    while (self->fetchPacket()) {
-    }
+    fetchUntil(std::numeric_limits<int>::max());
 }
 
 // A client-side filter may pass none of the rows read so far.
@@ -840,11 +847,7 @@ SqlText Dataset::detailCondition(const QVariantList &link) const
     }
     if (isQuery())
         throw Error(QStringLiteral("Datová sada „%1“: dotaz nemůže být podřízen jiné sadě.").arg(name_));
-    if (where_.isEmpty())
-        return where;
-    SqlText both;
-    both.append(QStringLiteral("(")).append(where).append(QStringLiteral(") AND "));
-    return both.append(where_.toSql(dialect));
+    return bothHold(where, where_.isEmpty() ? SqlText{} : where_.toSql(dialect));
 }
 
 void Dataset::open()
@@ -1759,14 +1762,9 @@ std::optional<SqlText> Dataset::snapshotCondition() const
 {
     if (!master_) {
         // Rows read through the filter: the set is the filter's too.
-        SqlText set = where_.isEmpty() ? SqlText{} : where_.toSql(connection_.dialect());
-        if (!pushedFilter_)
-            return set;
-        const SqlText filter = view_.filter().toSql(connection_.dialect());
-        if (set.sql.isEmpty())
-            return filter;
-        SqlText both;
-        return both.append(QStringLiteral("(")).append(set).append(QStringLiteral(") AND (")).append(filter).append(QStringLiteral(")"));
+        const SqlDialect &dialect = connection_.dialect();
+        return bothHold(where_.isEmpty() ? SqlText{} : where_.toSql(dialect),
+                        pushedFilter_ ? view_.filter().toSql(dialect) : SqlText{});
     }
     if (!linkFetched_ || !linkUsable(fetchedLink_))
         return std::nullopt;
@@ -1855,13 +1853,6 @@ QVariant Dataset::seenAfter(const QVariant &before, const VersionsRead &read) co
 // and known means rows went elsewhere: their keys are checked then.
 QSet<int> Dataset::resyncChanged(const SqlText &condition)
 {
-    const auto within = [&condition](const SqlText &more) {
-        if (condition.sql.isEmpty())
-            return more;
-        SqlText both;
-        both.append(QStringLiteral("(")).append(condition).append(QStringLiteral(") AND (")).append(more);
-        return both.append(QStringLiteral(")"));
-    };
     const QString table = connection_.dialect().quoteIdentifier(tableName_);
     SqlText count;
     count.append(QStringLiteral("(SELECT COUNT(*) FROM ") + table);
@@ -1873,7 +1864,7 @@ QSet<int> Dataset::resyncChanged(const SqlText &condition)
                                                           versionsSeen_));
     if (cur_ >= 0)
         changed.append(QStringLiteral(" OR (")).append(keyCondition(rows_[view_[cur_]], false)).append(QStringLiteral(")"));
-    const Merged merged = mergeStoredRows(tableSelect(within(changed), count),
+    const Merged merged = mergeStoredRows(tableSelect(bothHold(condition, changed), count),
                                           [this](const Row &fresh) { return heldRowWithKeyOf(fresh); });
     unheldRows_ += merged.unheld;
     versionsSeen_ = seenAfter(versionsSeen_, merged.versions);

@@ -13,7 +13,7 @@ namespace datastore {
 class SchemaVersion {
 public:
     // The version this program creates and works with.
-    static constexpr int Current = 3;
+    static constexpr int Current = 4;
 
     explicit SchemaVersion(dataset::Connection &connection);
 

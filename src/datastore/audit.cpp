@@ -3,6 +3,8 @@
 
 #include "dataset/error.h"
 
+#include <QSysInfo>
+
 namespace datastore {
 
 using dataset::Dataset;
@@ -19,6 +21,9 @@ const QStringList notCopied{
     QStringLiteral("Rok"),    QStringLiteral("Ujeto"), QStringLiteral("Trida"),   QStringLiteral("Oblast"),
     QStringLiteral("OblastDSP")};
 
+// The width of the workstation column of the history tables.
+constexpr int WorkstationWidth = 40;
+
 } // namespace
 
 QString SQLDM1::shadowTableName(const QString &datasetName)
@@ -31,6 +36,11 @@ QString SQLDM1::shadowTableName(const QString &datasetName)
     else if (name == QLatin1String("CD_Shadow"))
         name = QStringLiteral("CV_Shadow");
     return name;
+}
+
+QString SQLDM1::workstationName() const
+{
+    return workstationName_.isEmpty() ? QSysInfo::machineHostName() : workstationName_;
 }
 
 bool SQLDM1::historyOn() const
@@ -83,8 +93,9 @@ void SQLDM1::CopyToShadow(Dataset &ds)
         values.append(values.params.isEmpty() ? QString() : QStringLiteral(", "));
         values.bind(dialect.toParam(ds.field(i).value()));
     }
-    columns << dialect.quoteIdentifier(QStringLiteral("sUPD"));
+    columns << dialect.quoteIdentifier(QStringLiteral("sUPD")) << dialect.quoteIdentifier(QStringLiteral("sPC"));
     values.append(QStringLiteral(", ")).bind(UpdMarker);
+    values.append(QStringLiteral(", ")).bind(workstationName().left(WorkstationWidth));
 
     dataset::SqlText insert;
     insert.append(QStringLiteral("INSERT INTO ") + dialect.quoteIdentifier(historyTable) + QStringLiteral(" (")

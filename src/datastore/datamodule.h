@@ -57,6 +57,9 @@ public:
     void setClock(const Clock *clock) { clock_ = clock ? clock : &systemClock_; }
     OperatorInterface &op() const { return *operator_; }
     const Clock &clock() const { return *clock_; }
+    // The workstation named in every history copy (default: the host name).
+    void setWorkstationName(const QString &name) { workstationName_ = name; }
+    QString workstationName() const;
 
     // --- audit stamping and history (shared by every audited table) ---
     // Stamps the current row of an audited dataset (puts it into edit when
@@ -170,6 +173,7 @@ private:
     SystemClock systemClock_;
     OperatorInterface *operator_ = &silentOperator_;
     const Clock *clock_ = &systemClock_;
+    QString workstationName_;
 };
 
 } // namespace datastore

@@ -5,6 +5,7 @@
 #include "dataset/condition.h"
 #include "dataset/dataset.h"
 #include "datastore/datamodule.h"
+#include "history/historyform.h"
 #include "widgets/datagrid.h"
 #include "widgets/guard.h"
 #include "widgets/recordnavigator.h"
@@ -57,6 +58,8 @@ void CodeListForm::buildUi()
     grid_->setSort({widgets::SortKey{decl_.sortField}});
     grid_->setGroupingBoxVisible(decl_.grouping);
     grid_->setFooterVisible(decl_.countFooter);
+    connect(grid_, &widgets::DataGrid::historyRequested, this,
+            [this] { widgets::runGuarded([this] { history::HistoryForm::open(dm_, *grid_); }); });
     layout->addWidget(buildToolBar());
     layout->addWidget(grid_, 1);
 }

@@ -6,6 +6,7 @@
 #include "dataset/dataset.h"
 #include "datastore/datamodule.h"
 #include "datastore/season.h"
+#include "history/historyform.h"
 #include "widgets/clocklabel.h"
 #include "widgets/datagrid.h"
 #include "widgets/datalineedit.h"
@@ -331,6 +332,9 @@ DataGrid *Denik2007Form::makeGrid(Grid which, Dataset &data, const GridDecl &dec
     DataGrid *grid = decl.create(data, parent);
     styleGrid(grid);
     grids_.insert(which, grid);
+    connect(grid, &DataGrid::historyRequested, this, [this, grid] {
+        widgets::runGuarded([&] { history::HistoryForm::openFromDiary(dm_, *grid, grids_.values()); });
+    });
     return grid;
 }
 

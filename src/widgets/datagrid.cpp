@@ -14,6 +14,7 @@
 
 #include "dataset/dataset.h"
 
+#include <QAction>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
@@ -119,6 +120,23 @@ void DataGrid::buildUi()
     connect(groupingBox_, &GroupingBox::columnDropped, this, &DataGrid::groupByColumn);
     connect(groupingBox_, &GroupingBox::ungroupRequested, this, &DataGrid::ungroupLevel);
     connect(view_->horizontalScrollBar(), &QScrollBar::valueChanged, footer_, qOverload<>(&QWidget::update));
+    addHistoryCommand();
+}
+
+void DataGrid::addHistoryCommand()
+{
+    auto *history = new QAction(HistoryText, this);
+    history->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_H));
+    history->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+    addAction(history);
+    connect(history, &QAction::triggered, this, &DataGrid::historyRequested);
+    // A right click moves to the row under the pointer first.
+    view_->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(view_, &QWidget::customContextMenuRequested, this, [this, history](const QPoint &point) {
+        QMenu menu(this);
+        menu.addAction(history);
+        menu.exec(view_->viewport()->mapToGlobal(point));
+    });
 }
 
 void DataGrid::configureColumns()

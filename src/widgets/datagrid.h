@@ -35,6 +35,8 @@ class DataGrid : public QWidget {
 public:
     static inline const QString DeleteQuestion = QStringLiteral("Smazat záznam?");
     static inline const QString EmptyText = QStringLiteral("<Žádná data k zobrazení>");
+    // The command (context menu, Ctrl+H) that asks for the current row's history.
+    static inline const QString HistoryText = QStringLiteral("Historie záznamu");
     static inline const QString PostedRowHidden =
         QStringLiteral("Záznam byl uložen, ale nevyhovuje filtru tabulky, a proto není zobrazen. "
                        "Uvidíte jej po zrušení filtru.");
@@ -97,6 +99,9 @@ public:
 Q_SIGNALS:
     void filterChanged();
     void shownRowCountChanged(int count);
+    // The operator asked for the history of the current row; the window
+    // that owns the grid shows it.
+    void historyRequested();
 
 protected:
     void showEvent(QShowEvent *event) override;
@@ -115,6 +120,7 @@ private:
     void restoreExpansion();
     void spanRows(const QModelIndex &parent);
     void headerMenu(const QPoint &point);
+    void addHistoryCommand();
     void sortByColumn(int column);
     bool chooseFilterValues(int column);
     void filterUpdated();

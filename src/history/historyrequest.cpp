@@ -1,0 +1,34 @@
+#include "historyrequest.h"
+
+#include "widgets/datagrid.h"
+#include "widgets/datasetmodel.h"
+
+#include "dataset/dataset.h"
+
+namespace history {
+
+HistoryRequest HistoryRequest::forGrid(const widgets::DataGrid &grid, const QString &subject)
+{
+    HistoryRequest request;
+    dataset::Dataset &data = grid.dataset();
+    request.table = data.tableName();
+    request.subject = subject;
+    request.looks = looksOf(grid);
+    const bool stored = data.isActive() && !data.isEmpty() && data.state() != dataset::DatasetState::Insert;
+    if (const auto id = data.findField(QStringLiteral("ID")); stored && id)
+        request.id = id->value();
+    return request;
+}
+
+FieldLooks HistoryRequest::looksOf(const widgets::DataGrid &grid)
+{
+    const widgets::DatasetModel &model = grid.datasetModel();
+    FieldLooks looks;
+    for (int column = 0; column < model.columns().size(); ++column) {
+        const widgets::ColumnSpec &spec = model.column(column);
+        looks.insert(spec.field.toLower(), FieldLook{model.caption(column), model.editorKind(column), spec.displayFormat});
+    }
+    return looks;
+}
+
+} // namespace history

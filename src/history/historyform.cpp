@@ -196,6 +196,12 @@ void HistoryForm::showVersions()
         }
     }
     fitColumns(*versions_);
+    // A first copy of a row stored without one lists the whole row, not changes.
+    if (!result.versions.isEmpty() && result.versions.first().marker != QLatin1String("+")) {
+        QTreeWidgetItem *first = versions_->topLevelItem(0);
+        first->setText(5, FirstCopyText);
+        first->setExpanded(false);
+    }
 }
 
 void HistoryForm::showDeleted()

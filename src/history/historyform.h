@@ -31,6 +31,8 @@ public:
     static inline const QString EmptyValue = QStringLiteral("(prázdné)");
     // Before the first copy of a row stored without one.
     static inline const QString UnknownValue = QStringLiteral("(neznámo)");
+    static inline const QString FirstCopyText =
+        QStringLiteral("První uložená kopie: celý záznam, předchozí stav není znám");
     static inline const QString Arrow = QStringLiteral(" → ");
 
     HistoryForm(const datastore::SQLDM1 &dm, HistoryRequest request, QWidget *parent = nullptr);

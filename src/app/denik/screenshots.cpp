@@ -1,10 +1,14 @@
 #include "screenshots.h"
 
+#include "dataset/datetime.h"
 #include "diary/denik2007form.h"
+#include "history/historyform.h"
 #include "shell/dotazform.h"
 #include "shell/hlavniform.h"
 #include "shell/vstup1.h"
 
+#include "widgets/datagrid.h"
+#include "widgets/guard.h"
 #include "widgets/messages.h"
 
 #include <QApplication>
@@ -59,6 +63,40 @@ void wait(int ms)
     QEventLoop loop;
     QTimer::singleShot(ms, &loop, &QEventLoop::quit);
     loop.exec();
+}
+
+// The history window over the diary's current trip, edited twice as a
+// dispatcher would.
+void shootHistory(diary::Denik2007Form &diary, Shooter &shooter)
+{
+    diary.tabs().setCurrentIndex(diary::Denik2007Form::Trips);
+    widgets::DataGrid *trips = diary.grid(diary::Denik2007Form::TripGrid);
+    dataset::Dataset &data = trips->dataset();
+    const bool edited = !data.isEmpty() && widgets::runGuarded([&] {
+        data.edit();
+        data.fieldByName(QStringLiteral("Poznamka")).setValue(QStringLiteral("Posyp solí"));
+        data.post();
+        data.edit();
+        data.fieldByName(QStringLiteral("Poznamka")).setValue(QStringLiteral("Posyp solí, pluh 'A' vadný"));
+        data.fieldByName(QStringLiteral("DO")).setValue(dataset::DateTime::fromTime(QTime(10, 25)));
+        data.post();
+    });
+    if (!edited) {
+        std::fprintf(stderr, "no trip edited for the history window\n");
+        shooter.failed = true;
+        return;
+    }
+    wait(300);
+    Q_EMIT trips->historyRequested();
+    wait(600);
+    for (QWidget *window : QApplication::topLevelWidgets()) {
+        if (auto *history = qobject_cast<history::HistoryForm *>(window); history && history->isVisible()) {
+            shooter.save(history, QStringLiteral("history"), QString());
+            history->close();
+            return;
+        }
+    }
+    shooter.save(nullptr, QStringLiteral("history"));
 }
 
 } // namespace
@@ -116,6 +154,7 @@ void scheduleScreenshots(shell::Vstup1 &login, const QString &folder)
             diary->tabs().setCurrentIndex(diary::Denik2007Form::Work);
             wait(500);
             shooter.save(diary, QStringLiteral("work"), QStringLiteral("diary-"));
+            shootHistory(*diary, shooter);
             diary->close();
             wait(200);
         }

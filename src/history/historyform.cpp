@@ -80,7 +80,9 @@ HistoryForm::HistoryForm(const datastore::SQLDM1 &dm, HistoryRequest request, QW
 HistoryForm *HistoryForm::open(const datastore::SQLDM1 &dm, const widgets::DataGrid &grid)
 {
     QWidget *opener = grid.window();
-    auto *form = new HistoryForm(dm, HistoryRequest::forGrid(grid, opener->windowTitle()), opener);
+    // The list's caption without what it says about the rights.
+    const QString subject = opener->windowTitle().section(QStringLiteral(" - /"), 0, 0);
+    auto *form = new HistoryForm(dm, HistoryRequest::forGrid(grid, subject), opener);
     form->show();
     return form;
 }

@@ -2,6 +2,7 @@
 
 #include "widgets/datagrid.h"
 #include "widgets/datasetmodel.h"
+#include "widgets/displayformat.h"
 
 #include "dataset/dataset.h"
 
@@ -27,6 +28,14 @@ FieldLooks HistoryRequest::looksOf(const widgets::DataGrid &grid)
     for (int column = 0; column < model.columns().size(); ++column) {
         const widgets::ColumnSpec &spec = model.column(column);
         looks.insert(spec.field.toLower(), FieldLook{model.caption(column), model.editorKind(column), spec.displayFormat});
+    }
+    // The fields the grid does not show keep their declared name and type.
+    for (const dataset::FieldDef &def : grid.dataset().fieldDefs()) {
+        if (looks.contains(def.name.toLower()))
+            continue;
+        const QString caption = def.displayLabel.isEmpty() ? def.name : def.displayLabel;
+        looks.insert(def.name.toLower(),
+                     FieldLook{caption, widgets::DisplayFormat::resolve(widgets::EditorKind::Auto, def.type), {}});
     }
     return looks;
 }

@@ -44,7 +44,8 @@ struct HistoryRequest {
 
     // The current row of the grid's dataset, with the grid's captions.
     static HistoryRequest forGrid(const widgets::DataGrid &grid, const QString &subject);
-    // The captions and cell kinds of the grid's columns, hidden ones included.
+    // The captions and cell kinds of the grid's columns, hidden ones
+    // included, and of the dataset's other fields by their declarations.
     static FieldLooks looksOf(const widgets::DataGrid &grid);
 };
 

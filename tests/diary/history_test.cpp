@@ -79,7 +79,6 @@ protected:
 
 TEST_P(HistoryWindowTest, CtrlHOnATripShowsItsVersionsWithTheGridsCaptionsOldToNew)
 {
-    Denik2007Form &w = form();
     widgets::DataGrid &trips = grid(Denik2007Form::TripGrid);
     const qlonglong trip = postTrip(u"první"_s);
     session.LoginUser = u"Beneš"_s;
@@ -112,7 +111,6 @@ TEST_P(HistoryWindowTest, CtrlHOnATripShowsItsVersionsWithTheGridsCaptionsOldToN
     EXPECT_EQ(changes.value(captionIn(trips, u"Poznamka"_s)), u"první → Pluh 'A' vadný"_s);
     EXPECT_EQ(changes.value(captionIn(trips, u"Od"_s)), u"8:00 → 8:30"_s);
     EXPECT_EQ(changesUnder(created).value(captionIn(trips, u"SPZ"_s)), HistoryForm::EmptyValue + u" → 1A01"_s);
-    (void)w;
 }
 
 TEST_P(HistoryWindowTest, TheContextMenuOfAGridOffersTheHistory)

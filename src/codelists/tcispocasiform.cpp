@@ -5,6 +5,7 @@
 #include "dataset/dataset.h"
 #include "dataset/error.h"
 #include "datastore/datamodule.h"
+#include "history/historyform.h"
 #include "widgets/datagrid.h"
 #include "widgets/guard.h"
 
@@ -102,6 +103,8 @@ void TCisPocasiForm::buildUi()
         auto *grid = new widgets::DataGrid(*(dm_.*tab.table), columnsOf(tab), tabs_);
         grid->setDeleteConfirmation(false);
         grid->setGroupingBoxVisible(false);
+        connect(grid, &widgets::DataGrid::historyRequested, this,
+                [this, grid] { widgets::runGuarded([&] { history::HistoryForm::open(dm_, *grid); }); });
         if (tab.sorted)
             grid->setSort({widgets::SortKey{tab.code}});
         tabs_->addTab(grid, tab.caption);

@@ -19,6 +19,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QMenu>
+#include <QMetaMethod>
 #include <QScrollBar>
 #include <QShowEvent>
 #include <QToolButton>
@@ -133,6 +134,9 @@ void DataGrid::addHistoryCommand()
     // A right click moves to the row under the pointer first.
     view_->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(view_, &QWidget::customContextMenuRequested, this, [this, history](const QPoint &point) {
+        // Only a window that shows the history offers it.
+        if (!isSignalConnected(QMetaMethod::fromSignal(&DataGrid::historyRequested)))
+            return;
         QMenu menu(this);
         menu.addAction(history);
         menu.exec(view_->viewport()->mapToGlobal(point));

@@ -3,6 +3,7 @@
 // of the own centre's rows only.
 #include "codelistfixture.h"
 
+#include "codelists/tcispocasiform.h"
 #include "datastore/rowhistory.h"
 #include "history/historyform.h"
 #include "widgets/datasetmodel.h"
@@ -109,6 +110,24 @@ TEST_P(CodeListHistoryTest, ALevelThreeUserSeesOnlyTheOwnCentresHistory)
     EXPECT_EQ(other->versions().topLevelItemCount(), 0);
     EXPECT_TRUE(other->versionsNotice().isVisible());
     EXPECT_TRUE(other->versionsNotice().text().contains(u"DS 05"_s)) << other->versionsNotice().text().toStdString();
+}
+
+TEST_P(CodeListHistoryTest, AWeatherListSaysItKeepsNoHistory)
+{
+    module();
+    main_ = std::make_unique<QWidget>();
+    QPointer<codelists::TCisPocasiForm> weather = codelists::CodeListOpening::openWeather(*dm, *main_);
+    ASSERT_TRUE(weather);
+    weather->show();
+    weather->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(weather));
+    weather->grid(0).view().setFocus(Qt::MouseFocusReason);
+    widgets_testing::pressKey(&weather->grid(0).view(), Qt::Key_H, Qt::ControlModifier);
+    const QList<HistoryForm *> shown = histories();
+    ASSERT_EQ(shown.size(), 1);
+    EXPECT_EQ(shown.first()->versionsNotice().text(), datastore::RowHistory::NoHistoryTable);
+    weather->close();
+    delete weather; // with the history window it opened
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, CodeListHistoryTest,

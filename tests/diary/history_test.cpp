@@ -2,15 +2,14 @@
 // current row with the grid's captions, the deleted entries of the shift,
 // and what it says when there is nothing to show.
 #include "diaryfixture.h"
+#include "widgets/contextmenutexts.h"
 
 #include "datastore/rowhistory.h"
 #include "history/historyform.h"
 #include "widgets/datasetmodel.h"
 
 #include <QLabel>
-#include <QMenu>
 #include <QTabWidget>
-#include <QTimer>
 #include <QTreeWidget>
 
 namespace {
@@ -119,20 +118,7 @@ TEST_P(HistoryWindowTest, TheContextMenuOfAGridOffersTheHistory)
     postTrip(u"x"_s);
     widgets::DataGrid &trips = grid(Denik2007Form::TripGrid);
     focus(trips);
-    QString offered;
-    QTimer::singleShot(0, [&] {
-        for (QWidget *widget : QApplication::topLevelWidgets()) {
-            auto *menu = qobject_cast<QMenu *>(widget);
-            if (!menu || !menu->isVisible())
-                continue;
-            for (QAction *action : menu->actions())
-                offered += action->text();
-            menu->close();
-        }
-    });
-    const QRect cell = trips.view().visualRect(trips.view().currentIndex());
-    Q_EMIT trips.view().customContextMenuRequested(cell.center());
-    EXPECT_EQ(offered, widgets::DataGrid::HistoryText);
+    EXPECT_EQ(widgets_testing::contextMenuTexts(trips), QStringList{widgets::DataGrid::HistoryText});
 }
 
 TEST_P(HistoryWindowTest, TheDeletedEntriesOfTheShiftAreListedWithTheirLastValues)

@@ -54,7 +54,7 @@ SqlText MaterialConsumption::condition(const Period &period, const QString &cent
     where.append(u" WHERE "_s + q(u"Vyjezdy.Datum"_s) + u" >= "_s)
         .bind(dialect.toParam(dataset::DateTime::fromDate(period.from)))
         .append(u" AND "_s + q(u"Vyjezdy.Datum"_s) + u" < "_s)
-        .bind(dialect.toParam(dataset::DateTime::fromDate(period.to)));
+        .bind(dialect.toParam(dataset::DateTime::fromDate(period.to.addDays(1))));
     if (!period.centre.isEmpty())
         where.append(u" AND "_s + q(centreColumn) + u" = "_s).bind(period.centre);
     return where;
@@ -142,8 +142,20 @@ QDate MaterialConsumption::dateOf(const QVariant &value) const
     return parsed ? parsed->date() : QDate();
 }
 
-MaterialConsumption::Totals MaterialConsumption::totals(const Period &period) const
+std::optional<std::pair<QDate, QDate>> MaterialConsumption::tripDays() const
 {
+    QSqlQuery span = connection_.exec(u"SELECT MIN(%1), MAX(%1) FROM %2"_s.arg(q(u"Datum"_s), q(u"Vyjezdy"_s)));
+    if (!span.next() || span.value(0).isNull())
+        return std::nullopt;
+    return std::pair{dateOf(span.value(0)), dateOf(span.value(1))};
+}
+
+MaterialConsumption::Totals MaterialConsumption::totals(const Period &period, const std::function<void(int)> &step) const
+{
+    const auto done = [&step](int statement) {
+        if (step)
+            step(statement);
+    };
     Totals out;
     QMap<QDate, Day> days;
     QMap<std::pair<QString, int>, CentreClass> centreClasses;
@@ -166,6 +178,7 @@ MaterialConsumption::Totals MaterialConsumption::totals(const Period &period) co
             cc.amounts[m] += amount;
         }
     }
+    done(1);
     QSqlQuery trips = connection_.exec(tripsStatement(period));
     while (trips.next()) {
         const QDate date = dateOf(trips.value(0));
@@ -174,6 +187,7 @@ MaterialConsumption::Totals MaterialConsumption::totals(const Period &period) co
         day.trips += trips.value(2).toLongLong();
         out.tripsPerCentre[trips.value(1).toString()] += trips.value(2).toLongLong();
     }
+    done(2);
     QSqlQuery density = connection_.exec(densityStatement(period));
     while (density.next()) {
         bool isCode = false;
@@ -181,6 +195,7 @@ MaterialConsumption::Totals MaterialConsumption::totals(const Period &period) co
         if (isCode && material >= 1 && material <= MaterialCount)
             out.density.append({material, density.value(1).toLongLong(), density.value(2).toLongLong()});
     }
+    done(3);
     out.days = days.values();
     out.centreClasses = centreClasses.values();
     return out;

@@ -7,6 +7,7 @@
 #include <QMap>
 #include <QString>
 #include <array>
+#include <functional>
 #include <optional>
 
 namespace dataset {
@@ -75,8 +76,11 @@ public:
 
     explicit MaterialConsumption(dataset::Connection &connection);
 
-    // Every aggregate of the dashboard for the period.
-    Totals totals(const Period &period) const;
+    // Every aggregate of the dashboard for the period; `step` hears the
+    // number of each statement done (1, 2, 3), so a window shows progress.
+    Totals totals(const Period &period, const std::function<void(int)> &step = {}) const;
+    // The first and last day with a trip, if any (the season at a glance).
+    std::optional<std::pair<QDate, QDate>> tripDays() const;
     // The rows of `material` with a density below `from` or above `to` (an
     // empty bound is open), by date, at most `limit` of them.
     QList<OutlierRow> outliers(const Period &period, int material, std::optional<double> from,

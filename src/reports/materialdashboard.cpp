@@ -92,7 +92,6 @@ QTableWidget *numbersTable(QWidget *parent, const QStringList &captions)
     table->verticalHeader()->hide();
     table->setEditTriggers(QAbstractItemView::NoEditTriggers);
     table->setSelectionBehavior(QAbstractItemView::SelectRows);
-    table->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
     return table;
 }
 
@@ -142,8 +141,11 @@ MaterialDashboard::MaterialDashboard(datastore::SQLDM1 &dm, QWidget *parent)
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(buildTop());
     tabs_ = new QTabWidget(this);
-    tabs_->addTab(buildDaysTab(), u"Materiál po dnech"_s);
-    tabs_->addTab(buildCentresTab(), u"Střediska a třídy silnic"_s);
+    tabs_->addTab(chartTab(DaysTab, u"grafDny"_s, QStringList{u"Datum"_s, u"Výjezdy"_s, u"Výkony"_s} + materialCaptions()),
+                  u"Materiál po dnech"_s);
+    tabs_->addTab(chartTab(CentresTab, u"grafStrediska"_s,
+                           QStringList{u"DS"_s, u"Třída"_s, u"Výjezdy"_s, u"Výkony"_s} + materialCaptions()),
+                  u"Střediska a třídy silnic"_s);
     tabs_->addTab(buildDensityTab(), u"Gramáž posypu"_s);
     layout->addWidget(tabs_, 1);
     resize(1100, 720);
@@ -215,33 +217,19 @@ QWidget *MaterialDashboard::exportBar(int tab)
     return bar;
 }
 
-QWidget *MaterialDashboard::buildDaysTab()
+QWidget *MaterialDashboard::chartTab(int tab, const QString &chartName, const QStringList &captions)
 {
     auto *page = new QWidget(this);
     auto *layout = new QVBoxLayout(page);
     auto *split = new QSplitter(Qt::Vertical, page);
-    charts_ << chartView(split, u"grafDny"_s);
-    numbers_ << numbersTable(split, QStringList{u"Datum"_s, u"Výjezdy"_s, u"Výkony"_s} + materialCaptions());
+    charts_ << chartView(split, chartName);
+    numbers_ << numbersTable(split, captions);
     split->addWidget(charts_.last());
     split->addWidget(numbers_.last());
     split->setStretchFactor(0, 3);
     split->setStretchFactor(1, 1);
     layout->addWidget(split, 1);
-    layout->addWidget(exportBar(DaysTab));
-    return page;
-}
-
-QWidget *MaterialDashboard::buildCentresTab()
-{
-    auto *page = new QWidget(this);
-    auto *layout = new QVBoxLayout(page);
-    auto *split = new QSplitter(Qt::Vertical, page);
-    charts_ << chartView(split, u"grafStrediska"_s);
-    numbers_ << numbersTable(split, QStringList{u"DS"_s, u"Třída"_s, u"Výjezdy"_s, u"Výkony"_s} + materialCaptions());
-    split->addWidget(charts_.last());
-    split->addWidget(numbers_.last());
-    layout->addWidget(split, 1);
-    layout->addWidget(exportBar(CentresTab));
+    layout->addWidget(exportBar(tab));
     return page;
 }
 
@@ -320,6 +308,9 @@ void MaterialDashboard::refresh()
     showDays();
     showCentres();
     showDensity();
+    // Sized once filled: sizing on every new cell would cost the square of the cells.
+    for (QTableWidget *table : numbers_)
+        table->resizeColumnsToContents();
 }
 
 void MaterialDashboard::showDays()
@@ -373,7 +364,12 @@ void MaterialDashboard::showDays()
     auto *count = new QValueAxis();
     count->setTitleText(u"výjezdy"_s);
     count->setLabelFormat(u"%.0f"_s);
-    count->setRange(0, std::max<qint64>(mostTrips, 1) * 1.1);
+    const qint64 top = std::max<qint64>(mostTrips, 1);
+    const qint64 step = std::max<qint64>(1, (top + 4) / 5);
+    count->setRange(0, double((top + step - 1) / step * step));
+    count->setTickType(QValueAxis::TicksDynamic);
+    count->setTickAnchor(0);
+    count->setTickInterval(double(step));
     chart->addAxis(count, Qt::AlignRight);
     bars->attachAxis(x);
     bars->attachAxis(amounts);
@@ -511,6 +507,7 @@ void MaterialDashboard::showOutliers()
         outliers_->setItem(i, 4, textItem(row.road));
         outliers_->setItem(i, 5, numberItem(double(row.gramaz), 0));
     }
+    outliers_->resizeColumnsToContents();
     const qint64 all = DensityDistribution(totals_.density, material, band).outside();
     outlierNote_->setText(outlierRows_.size() < all
                               ? u"Zobrazeno prvních %1 z %2 výkonů mimo pásmo."_s.arg(outlierRows_.size()).arg(all)

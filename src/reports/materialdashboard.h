@@ -61,8 +61,7 @@ public:
 
 private:
     QWidget *buildTop();
-    QWidget *buildDaysTab();
-    QWidget *buildCentresTab();
+    QWidget *chartTab(int tab, const QString &chartName, const QStringList &captions);
     QWidget *buildDensityTab();
     QWidget *exportBar(int tab);
     void showDays();

@@ -92,9 +92,14 @@ int run(const BenchOptions &options)
         everyCentre << BenchOptions::milliseconds(timer);
         window.close();
     }
-    BenchOptions::print(QStringLiteral("open_ms"), BenchOptions::joined(openings));
-    BenchOptions::print(QStringLiteral("all_ms"), BenchOptions::joined(everyCentre));
-    BenchOptions::print(QStringLiteral("peak_kb"), QString::number(BenchOptions::peakKilobytes()));
+    const struct {
+        const char *key;
+        QString value;
+    } figures[] = {{"open_ms", BenchOptions::joined(openings)},
+                   {"all_ms", BenchOptions::joined(everyCentre)},
+                   {"peak_kb", QString::number(BenchOptions::peakKilobytes())}};
+    for (const auto &figure : figures)
+        BenchOptions::print(QString::fromLatin1(figure.key), figure.value);
     return 0;
 }
 
@@ -102,9 +107,9 @@ int run(const BenchOptions &options)
 
 int main(int argc, char **argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
     return BenchOptions::runProgram(argc, argv, run, [](int &count, char **values) {
+        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+            qputenv("QT_QPA_PLATFORM", "offscreen");
         return std::make_unique<QApplication>(count, values);
     });
 }

@@ -4,6 +4,7 @@
 // shown; the rows outside the band tell where to find them in the diary.
 #include "demofixture.h"
 
+#include "reports/densitybanddialog.h"
 #include "reports/materialdashboard.h"
 #include "widgets/messages.h"
 
@@ -174,4 +175,32 @@ TEST_F(DashboardWindow, RowsOutsideTheBandTellWhereToFindThemAndOnlyTheAdministr
         if (button->text().contains(u"gramáže"_s))
             bandsButton = button;
     EXPECT_FALSE(bandsButton->isEnabled()) << "level 3 does not open the bands";
+}
+
+TEST_F(DashboardWindow, TheBandWindowStoresWhatTheAdministratorTypesAndRefusesTheRest)
+{
+    session_.LoginKod = u"1"_s;
+    reports::DensityBands bands(*dm_);
+    {
+        reports::DensityBandDialog dialog(bands);
+        QTableWidget *table = dialog.table();
+        EXPECT_EQ(table->item(0, 1)->text(), u"10"_s);
+        EXPECT_EQ(table->item(0, 2)->text(), u"20"_s);
+        table->item(4, 1)->setText(u"30"_s);
+        table->item(4, 2)->setText(u"60,5"_s);
+        EXPECT_TRUE(dialog.store());
+        table->item(0, 1)->setText(u"deset"_s);
+        EXPECT_FALSE(dialog.store());
+        EXPECT_EQ(messages_.shown.value(0), reports::DensityBands::BadBand);
+    }
+    const auto stored = bands.read();
+    EXPECT_EQ(stored.value(5).from, 30.0);
+    EXPECT_EQ(stored.value(5).to, 60.5);
+    EXPECT_EQ(stored.value(1).from, 10.0) << "the refused row kept its band";
+
+    session_.LoginKod = u"3"_s;
+    reports::DensityBandDialog dialog(bands);
+    dialog.table()->item(4, 2)->setText(u"90"_s);
+    EXPECT_FALSE(dialog.store());
+    EXPECT_EQ(bands.read().value(5).to, 60.5) << "a dispatcher changes no band";
 }

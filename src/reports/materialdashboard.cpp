@@ -366,7 +366,7 @@ void MaterialDashboard::showDays()
     count->setLabelFormat(u"%.0f"_s);
     const qint64 top = std::max<qint64>(mostTrips, 1);
     const qint64 step = std::max<qint64>(1, (top + 4) / 5);
-    count->setRange(0, double((top + step - 1) / step * step));
+    count->setRange(0, double((top / step + 1) * step)); // room above the busiest day
     count->setTickType(QValueAxis::TicksDynamic);
     count->setTickAnchor(0);
     count->setTickInterval(double(step));

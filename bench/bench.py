@@ -441,6 +441,35 @@ class EngineBench:
         if pages:
             self.figures.add(figure + "_pages", size, int(pages.group(1)))
 
+    def dashboard_floor(self, size, which):
+        """Seconds the engine's own client takes over the dashboard's aggregate statements."""
+        done = subprocess.run([str(BIN / "dashboard_bench"), "--udl", str(self.udls[size]), "--sql", which],
+                              capture_output=True, text=True, check=True,
+                              env=dict(os.environ, QT_QPA_PLATFORM="offscreen"))
+        statements = [line[4:] for line in done.stdout.splitlines() if line.startswith("sql ")]
+        return sum(self.client_time(size, sql) for sql in statements)
+
+    def dashboard(self, size):
+        outcome = measured([str(BIN / "dashboard_bench"), "--udl", str(self.udls[size]), "--runs", "3"],
+                           timeout=self.args.timeout)
+        if outcome.failed:
+            for figure in ("dashboard_open", "dashboard_all"):
+                self.figures.fail(figure, size, outcome.failure())
+            return
+        values = keyed(outcome.stdout)
+        for name, key in (("dashboard_open", "open_ms"), ("dashboard_all", "all_ms")):
+            for t in [float(t) for t in values[key].split()]:
+                self.figures.add(name, size, t / 1000.0)
+        self.figures.add("dashboard_floor_open", size, self.dashboard_floor(size, "own"))
+        self.figures.add("dashboard_floor_all", size, self.dashboard_floor(size, "all"))
+
+    def run_dashboard(self):
+        for run in range(self.args.runs):
+            for size in (SIZES if run % 2 == 0 else reversed(list(SIZES))):
+                log(f"[{self.engine}] běh {run + 1}/{self.args.runs}, {size}: přehled spotřeby materiálu")
+                self.dashboard(size)
+        return self
+
     def run(self):
         for size in SIZES:
             log(f"[{self.engine}] podlahy {size}")
@@ -454,6 +483,8 @@ class EngineBench:
                 log(f"[{self.engine}] běh {run + 1}/{self.args.runs}, {size}: sestava 19")
                 self.report(size, "report_all", "")
                 self.report(size, "report_filtered", REPORT_FILTER)
+                log(f"[{self.engine}] běh {run + 1}/{self.args.runs}, {size}: přehled spotřeby materiálu")
+                self.dashboard(size)
         return self
 
 
@@ -499,6 +530,25 @@ def statements_text(fig, figure, size):
     return f"{count:.0f}" + (f" / {trips:.0f}" if trips is not None else "")
 
 
+def dashboard_rows(fig):
+    """The material dashboard: opened on the own centre's season, then every centre's."""
+    rows = []
+    for figure, floor, what in (("dashboard_open", "dashboard_floor_open", "material dashboard opened (own centre, "
+                                 "whole season, charts painted)"),
+                                ("dashboard_all", "dashboard_floor_all", "material dashboard switched to every centre")):
+        rows.append((what, cell(fig, figure, "10k", seconds_text), cell(fig, figure, "1m", seconds_text),
+                     ratio(fig, figure), f"{seconds_text(fig.median(floor, '1m'))} (the same aggregates)"))
+    return rows
+
+
+def dashboard_table(bench):
+    lines = [f"{'SQLite' if bench.engine == 'sqlite' else 'PostgreSQL'} material dashboard, medians of "
+             f"{bench.args.runs} runs of 3 openings:", "",
+             "| what | 10 k rows | 1 M rows | ratio | engine floor on 1 M |", "|---|---|---|---|---|"]
+    lines += [f"| {' | '.join(row)} |" for row in dashboard_rows(bench.figures)]
+    return "\n".join(lines)
+
+
 def table(bench):
     fig, floors = bench.figures, bench.floors.get("1m", {})
     rows = [
@@ -520,6 +570,7 @@ def table(bench):
         (f"diary moved to another shift and back (trips of the shift: {fig.median('diary_trips', '10k') or 0:.0f}"
          f" / {fig.median('diary_trips', '1m') or 0:.0f})", cell(fig, "diary_move", "10k", ms_text),
          cell(fig, "diary_move", "1m", ms_text), ratio(fig, "diary_move"), "—"),
+        *dashboard_rows(fig),
         ("statements (/ server round trips) per work-row post", statements_text(fig, "work_post", "10k"),
          statements_text(fig, "work_post", "1m"), "", ""),
         ("statements (/ server round trips) per trip post", statements_text(fig, "trip_post", "10k"),
@@ -724,6 +775,8 @@ def main():
     parser.add_argument("--only-maintenance", action="store_true",
                         help="only the data-maintenance figures (backup, restore, recount)")
     parser.add_argument("--no-maintenance", action="store_true", help="skip the data-maintenance figures")
+    parser.add_argument("--only-dashboard", action="store_true",
+                        help="only the material dashboard figures (opening, every centre, the floor)")
     args = parser.parse_args()
     for size in list(SIZES):
         if size not in args.sizes.split(","):
@@ -738,6 +791,11 @@ def main():
     try:
         for engine in ([] if args.only_load else args.engines.split(",")):
             with EngineBench(engine, cache, work, args) as bench:
+                if args.only_dashboard:
+                    bench.run_dashboard()
+                    tables.append(dashboard_table(bench))
+                    print(tables[-1] + "\n", flush=True)
+                    continue
                 if not args.only_maintenance:
                     bench.run()
                     tables.append(table(bench))
@@ -745,7 +803,7 @@ def main():
                 if not args.no_maintenance:
                     tables.append(maintenance_table(MaintenanceFigures(bench).run()))
                     print(tables[-1] + "\n", flush=True)
-        if not args.no_load and not args.only_maintenance and "postgresql" in args.engines:
+        if not args.no_load and not args.only_maintenance and not args.only_dashboard and "postgresql" in args.engines:
             log("[postgresql] zátěž 20 pracovních stanic")
             tables.append(load_figure(cache, work, args))
             print(tables[-1] + "\n", flush=True)

@@ -58,10 +58,12 @@ QString BenchOptions::joined(const QList<double> &values)
     return texts.join(QLatin1Char(' '));
 }
 
-int BenchOptions::runProgram(int argc, char **argv, const std::function<int(const BenchOptions &)> &body)
+int BenchOptions::runProgram(int argc, char **argv, const std::function<int(const BenchOptions &)> &body,
+                             const Application &application)
 {
-    QCoreApplication app(argc, argv);
-    QStringList arguments = app.arguments();
+    const std::unique_ptr<QCoreApplication> app =
+        application ? application(argc, argv) : std::make_unique<QCoreApplication>(argc, argv);
+    QStringList arguments = QCoreApplication::arguments();
     arguments.removeFirst();
     try {
         return body(BenchOptions(arguments));

@@ -2,8 +2,10 @@
 
 #include "dataset/datalink.h"
 
+#include <QCoreApplication>
 #include <QElapsedTimer>
 #include <functional>
+#include <memory>
 #include <QMap>
 #include <QString>
 #include <QStringList>
@@ -27,7 +29,10 @@ public:
     static double milliseconds(const QElapsedTimer &timer) { return double(timer.nsecsElapsed()) / 1e6; }
     // The whole main() of a benchmark program: a core application, the
     // options, and a Czech message with exit code 1 for a failure.
-    static int runProgram(int argc, char **argv, const std::function<int(const BenchOptions &)> &body);
+    // A program that shows windows passes the application it needs.
+    using Application = std::function<std::unique_ptr<QCoreApplication>(int &argc, char **argv)>;
+    static int runProgram(int argc, char **argv, const std::function<int(const BenchOptions &)> &body,
+                          const Application &application = {});
     // Prints "key value" on stdout and flushes it.
     static void print(const QString &key, const QString &value);
     // Times in milliseconds as one line: "1.250 0.980 …".

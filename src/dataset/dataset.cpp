@@ -18,6 +18,15 @@ namespace dataset {
 
 namespace {
 
+// A folded write refused for no key or check of the row's own: a step the
+// statement carried failed, and fails the write as that step alone would.
+void failIfAFoldedStepFailed(const SqlDialect &dialect, const QSqlError &error, const FoldedWrite &fold,
+                             const std::function<QString()> &detail)
+{
+    if (!fold.isEmpty() && dialect.classify(error) == WriteFailure::Other)
+        throw Error(QStringLiteral("Databáze (%1) odmítla příkaz: %2").arg(dialect.name(), detail()));
+}
+
 // Refused writes: the provider's own text goes to the log, the operator
 // reads the Czech message.
 Q_LOGGING_CATEGORY(lcWrites, "denik.db.writes")
@@ -177,6 +186,7 @@ void Dataset::setTableName(const QString &table)
     requireClosed("název tabulky");
     tableName_ = table;
     rowVersions_ = RowVersions::Unknown;
+    selectText_.reset();
 }
 
 void Dataset::setSqlText(const QStringList &lines)
@@ -214,18 +224,21 @@ void Dataset::setFieldDefs(const QList<FieldDef> &defs)
 {
     requireClosed("seznam polí");
     declared_ = defs;
+    selectText_.reset();
 }
 
 void Dataset::addField(const FieldDef &def)
 {
     requireClosed("seznam polí");
     declared_ << def;
+    selectText_.reset();
 }
 
 void Dataset::setKeyFields(const QString &fields)
 {
     requireClosed("klíčová pole");
     keyFieldsText_ = fields;
+    selectText_.reset();
 }
 
 QStringList Dataset::keyFields() const
@@ -290,6 +303,10 @@ void Dataset::onFieldChange(const QString &fieldName, std::function<void(Field)>
 
 int Dataset::fieldIndex(const QString &name) const
 {
+    // Rules name fields as declared: found without lower-casing the name.
+    const auto exact = byExactName_.constFind(name);
+    if (exact != byExactName_.cend())
+        return *exact;
     return byName_.value(name.toLower(), -1);
 }
 
@@ -564,8 +581,14 @@ void Dataset::buildFields(const QSqlRecord *record)
         inferredTypes_ = false;
     }
     byName_.clear();
+    lowerNames_.clear();
+    for (int i = 0; i < defs_.size(); ++i) {
+        lowerNames_ << defs_[i].name.toLower();
+        byName_.insert(lowerNames_.back(), i);
+    }
+    byExactName_.clear();
     for (int i = 0; i < defs_.size(); ++i)
-        byName_.insert(defs_[i].name.toLower(), i);
+        byExactName_.insert(defs_[i].name, byName_.value(lowerNames_[i]));
 
     keyIndexes_.clear();
     const QStringList keys = splitFields(keyFieldsText_);
@@ -635,7 +658,7 @@ void Dataset::markGeneratedColumns()
     }
 }
 
-QStringList Dataset::selectColumns() const
+QStringList Dataset::selectColumns(bool withMark) const
 {
     QStringList columns;
     const SqlDialect &dialect = connection_.dialect();
@@ -651,7 +674,7 @@ QStringList Dataset::selectColumns() const
         columns << (value == quoted ? quoted : value + QStringLiteral(" AS ") + quoted);
     }
     const QString mark = dialect.rowVersionMark();
-    if (rowVersions_ == RowVersions::Present && !mark.isEmpty())
+    if (withMark && rowVersions_ == RowVersions::Present && !mark.isEmpty())
         // A subquery: one value for the statement, not one per row.
         columns << QStringLiteral("(%1) AS %2").arg(mark, dialect.quoteIdentifier(rowVersionMarkColumn));
     return columns;
@@ -663,27 +686,43 @@ QString Dataset::rowVersionValue() const
     return dialect.rowVersionValue(dialect.quoteIdentifier(rowVersionColumn));
 }
 
-SqlText Dataset::tableSelect(const SqlText &where, const SqlText &extraColumn) const
+Dataset::SelectText Dataset::selectText() const
 {
-    if (tableName_.isEmpty())
-        throw Error(QStringLiteral("Datová sada „%1“ nemá tabulku ani text dotazu.").arg(name_));
+    if (selectText_)
+        return *selectText_;
     const SqlDialect &dialect = connection_.dialect();
-    const QStringList columns = selectColumns();
-    SqlText statement;
-    statement.append(QStringLiteral("SELECT ") + (columns.isEmpty() ? QStringLiteral("*") : columns.join(QStringLiteral(", "))));
-    if (!extraColumn.sql.isEmpty())
-        statement.append(QStringLiteral(", ")).append(extraColumn);
-    statement.append(QStringLiteral(" FROM ") + dialect.quoteIdentifier(tableName_));
-    if (!where.sql.isEmpty())
-        statement.append(QStringLiteral(" WHERE ")).append(where);
+    SelectText text;
+    const QStringList columns = selectColumns(true);
+    text.columns = columns.isEmpty() ? QStringLiteral("*") : columns.join(QStringLiteral(", "));
+    text.from = QStringLiteral(" FROM ") + dialect.quoteIdentifier(tableName_);
     // The server's order is the key's: stable between re-reads.
     const QStringList keys = keyFieldNamesForOrder();
     if (!keys.isEmpty()) {
         QStringList quoted;
         for (const QString &key : keys)
             quoted << dialect.quoteIdentifier(key);
-        statement.append(QStringLiteral(" ORDER BY ") + quoted.join(QStringLiteral(", ")));
+        text.order = QStringLiteral(" ORDER BY ") + quoted.join(QStringLiteral(", "));
     }
+    text.returning = selectColumns(false).join(QStringLiteral(", "));
+    // Whether the table has row versions is asked once: the text is kept from then on.
+    if (rowVersions_ != RowVersions::Unknown)
+        selectText_ = text;
+    return text;
+}
+
+SqlText Dataset::tableSelect(const SqlText &where, const SqlText &extraColumn) const
+{
+    if (tableName_.isEmpty())
+        throw Error(QStringLiteral("Datová sada „%1“ nemá tabulku ani text dotazu.").arg(name_));
+    const SelectText text = selectText();
+    SqlText statement;
+    statement.append(QStringLiteral("SELECT ") + text.columns);
+    if (!extraColumn.sql.isEmpty())
+        statement.append(QStringLiteral(", ")).append(extraColumn);
+    statement.append(text.from);
+    if (!where.sql.isEmpty())
+        statement.append(QStringLiteral(" WHERE ")).append(where);
+    statement.append(text.order);
     return statement;
 }
 
@@ -976,14 +1015,15 @@ int Dataset::fetch(const SqlText &statement, bool append)
 // column of the row version.
 QVector<int> Dataset::columnIndexes(const QSqlRecord &record) const
 {
+    // The first column of each name, letter case aside: one pass over the record.
+    QHash<QString, int> byName;
+    byName.reserve(record.count());
+    for (int c = record.count() - 1; c >= 0; --c)
+        byName.insert(record.fieldName(c).toLower(), c);
     QVector<int> columns(defs_.size(), -1);
-    for (int i = 0; i < defs_.size(); ++i) {
-        if (defs_[i].kind != FieldKind::Data && defs_[i].kind != FieldKind::Computed)
-            continue;
-        for (int c = 0; c < record.count() && columns[i] < 0; ++c)
-            if (record.fieldName(c).compare(defs_[i].name, Qt::CaseInsensitive) == 0)
-                columns[i] = c;
-    }
+    for (int i = 0; i < defs_.size(); ++i)
+        if (defs_[i].kind == FieldKind::Data || defs_[i].kind == FieldKind::Computed)
+            columns[i] = byName.value(lowerNames_[i], -1);
     columns << (rowVersions_ == RowVersions::Present ? record.indexOf(rowVersionColumn) : -1);
     return columns;
 }
@@ -1444,7 +1484,10 @@ void Dataset::post()
     emitCurrent();
     // Details follow the posted row (a new master has its key now) before
     // the after-post rule runs.
-    notifyDetails(false);
+    {
+        const auto forget = qScopeGuard([this] { freshKeyIndex_ = -1; });
+        notifyDetails(false);
+    }
     fire(events.afterPost);
 }
 
@@ -1478,6 +1521,7 @@ SqlWriter Dataset::writer() const
 
 void Dataset::writeInTransaction(Row &row)
 {
+    const auto unfold = qScopeGuard([this] { writeFolded_ = false; });
     const Row before = row;
     const WriteKind kind = state_ == DatasetState::Insert ? WriteKind::Insert : WriteKind::Update;
     const auto restore = [&row, &before] {
@@ -1493,19 +1537,23 @@ void Dataset::writeInTransaction(Row &row)
         // left it and what the steps store with it commit together. Other
         // rows are re-read only after the commit.
         Transaction transaction(connection_);
-        refused = kind == WriteKind::Insert ? writeInsert(row, query) : writeUpdate(row, query);
+        bool stored = false;
+        refused = kind == WriteKind::Insert ? writeInsert(row, query, stored) : writeUpdate(row, query, stored);
         if (refused)
             transaction.rollback();
         else {
-            rereadRow(row);
+            if (!stored)
+                rereadRow(row);
             runWriteSteps(kind);
             transaction.commit();
         }
     } catch (...) {
+        freshKeyIndex_ = -1;
         restore();
         throw;
     }
     if (refused) {
+        freshKeyIndex_ = -1;
         restore();
         failPost(*refused);
     }
@@ -1534,16 +1582,63 @@ void Dataset::adoptStoredValue(const QString &fieldName, const QVariant &value)
     Q_EMIT rowChanged(cur_);
 }
 
-std::optional<PostError> Dataset::writeInsert(Row &row, QSqlQuery &query)
+QString Dataset::returnedColumns() const
 {
-    const SqlWriter::Insert insert = writer().insert(row.values);
-    if (!connection_.tryExec(query, insert.statement))
+    if (keyIndexes_.isEmpty() || !connection_.dialect().returnsWrittenRow())
+        return {};
+    return selectText().returning;
+}
+
+bool Dataset::readReturnedRow(Row &row, QSqlQuery &query, bool &stored)
+{
+    if (!query.next())
+        return false;
+    readColumns(row, query, columnIndexes(query.record()));
+    calculate(row);
+    stored = true;
+    return true;
+}
+
+SqlText Dataset::folded(const SqlText &write, const QString &returning, FoldedWrite &fold)
+{
+    if (returning.isEmpty() || !connection_.dialect().foldsWrites())
+        return write;
+    events.foldIntoWrite(*this, fold);
+    if (fold.isEmpty())
+        return write;
+    writeFolded_ = true;
+    return fold.statement(connection_.dialect(), write);
+}
+
+void Dataset::requireFolded(const FoldedWrite &fold, const QSqlQuery &query) const
+{
+    const QList<FoldedWrite::Requirement> &requirements = fold.requirements();
+    for (int r = 0; r < requirements.size(); ++r)
+        if (query.value(FoldedWrite::requirementColumn(r)).toInt() != 1)
+            throw Error(requirements[r].refusal);
+}
+
+std::optional<PostError> Dataset::writeInsert(Row &row, QSqlQuery &query, bool &stored)
+{
+    const bool keyFromDatabase = keyIndexes_.size() == 1 && row.values[keyIndexes_[0]].isNull();
+    const QString returning = returnedColumns();
+    const SqlWriter::Insert insert = writer().insert(row.values, returning);
+    FoldedWrite fold;
+    if (!connection_.tryExec(query, folded(insert.statement, returning, fold))) {
+        failIfAFoldedStepFailed(connection_.dialect(), query.lastError(), fold,
+                                [&] { return loggedRefusal(query.lastError()); });
         return refusal(query.lastError());
-    if (insert.returnsKey && query.next()) {
+    }
+    if (insert.returnsRow) {
+        if (readReturnedRow(row, query, stored))
+            requireFolded(fold, query);
+    } else if (insert.returnsKey && query.next()) {
         const int key = keyIndexes_[0];
         row.values[key] = fromDatabase(key, query.value(0));
     }
     query.finish();
+    if (keyFromDatabase && !row.values[keyIndexes_[0]].isNull())
+        freshKeyIndex_ = keyIndexes_[0];
     return std::nullopt;
 }
 
@@ -1553,17 +1648,29 @@ SqlText Dataset::keyCondition(const Row &row, bool useOriginal) const
     return writer().keyCondition(useOriginal ? storedValues(row) : row.values);
 }
 
-std::optional<PostError> Dataset::writeUpdate(Row &row, QSqlQuery &query)
+std::optional<PostError> Dataset::writeUpdate(Row &row, QSqlQuery &query, bool &stored)
 {
     requireKey();
     const SqlWriter writer = this->writer();
-    const std::optional<SqlText> statement = writer.update(row.values, storedValues(row));
+    const QString returning = returnedColumns();
+    const std::optional<SqlText> statement = writer.update(row.values, storedValues(row), returning);
     if (!statement)
         return std::nullopt;
-    if (!connection_.tryExec(query, *statement))
+    FoldedWrite fold;
+    if (!connection_.tryExec(query, folded(*statement, returning, fold))) {
+        failIfAFoldedStepFailed(connection_.dialect(), query.lastError(), fold,
+                                [&] { return loggedRefusal(query.lastError()); });
         return refusal(query.lastError());
-    if (query.numRowsAffected() == 0)
-        return writer.changedByOtherUser();
+    }
+    if (returning.isEmpty()) {
+        if (query.numRowsAffected() == 0)
+            return writer.changedByOtherUser();
+    } else {
+        // No row returned: the optimistic check found another user's change.
+        if (!readReturnedRow(row, query, stored))
+            return writer.changedByOtherUser();
+        requireFolded(fold, query);
+    }
     query.finish();
     return std::nullopt;
 }
@@ -2184,14 +2291,24 @@ QVariantList Dataset::currentMasterLink() const
     return link;
 }
 
+bool Dataset::linkHasFreshKey(const QString &masterFields) const
+{
+    if (freshKeyIndex_ < 0)
+        return false;
+    const QStringList fields = splitFields(masterFields);
+    return std::any_of(fields.cbegin(), fields.cend(), [this](const QString &field) {
+        return field.compare(defs_[freshKeyIndex_].name, Qt::CaseInsensitive) == 0;
+    });
+}
+
 void Dataset::fetchDetail(const QVariantList &link)
 {
-    if (linkUsable(link)) {
+    if (linkUsable(link) && !(linkFetched_ && defsReady_ && master_->linkHasFreshKey(masterFields_))) {
         fetch(detailStatement(link));
     } else if (linkFetched_ && defsReady_) {
-        // No master row again (a new one without its key): no rows, and the
-        // statement ran when the dataset opened. Spares a round trip per
-        // master row appended.
+        // No master row again (a new one without its key, or one just given
+        // its key by the database): no rows, and the statement ran when the
+        // dataset opened. Spares a round trip per master row appended.
         rows_.clear();
         unheldRows_ = 0;
         versionsSeen_ = {};

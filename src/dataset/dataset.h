@@ -3,6 +3,7 @@
 #include "condition.h"
 #include "error.h"
 #include "field.h"
+#include "foldedwrite.h"
 #include "handlerlist.h"
 #include "sqldialect.h"
 #include "rowview.h"
@@ -72,6 +73,11 @@ struct DatasetEvents {
     // statements commit with the write; a step that throws rolls the write
     // back and the post or delete fails.
     Event inWriteTransaction;
+    // What the write of a row carries along in its own statement, on an
+    // engine that folds writes (SqlDialect::foldsWrites): asked right before
+    // an insert or an update is sent. The steps of its transaction see
+    // Dataset::writeFolded() and leave out what was folded.
+    HandlerList<class Dataset &, FoldedWrite &> foldIntoWrite;
 };
 
 // A remembered row. Rows of a dataset with key fields are found again by
@@ -232,6 +238,9 @@ public:
 
     // The write under way while inWriteTransaction steps run.
     WriteKind writeKind() const { return writeKind_; }
+    // True while the inWriteTransaction steps run after a write that carried
+    // in its own statement what the foldIntoWrite handlers asked for.
+    bool writeFolded() const { return writeFolded_; }
     // Takes a value another write stored for a field of the current row (a
     // count kept in the database): the field shows it and compares with it
     // at the next write, without changing the row's state.
@@ -309,7 +318,17 @@ private:
     void markGeneratedColumns();
     void applyDeclaredColumnTypes();
     void inferDateColumns();
-    QStringList selectColumns() const;
+    // The parts of the table's select that change only with its declaration,
+    // built once: the columns, the table, the order, and the columns a write
+    // returns where the engine returns the written row.
+    struct SelectText {
+        QString columns;
+        QString from;
+        QString order;
+        QString returning;
+    };
+    SelectText selectText() const;
+    QStringList selectColumns(bool withMark) const;
     QStringList keyFieldNamesForOrder() const;
     SqlText tableSelect(const SqlText &where, const SqlText &extraColumn = {}) const;
     SqlText queryStatement(const Condition &where) const;
@@ -368,8 +387,19 @@ private:
     // writing
     void startInsert(bool atEnd);
     void discardInsertedRow();
-    std::optional<PostError> writeInsert(Row &row, QSqlQuery &query);
-    std::optional<PostError> writeUpdate(Row &row, QSqlQuery &query);
+    // `stored` is set when the write brought the row back as stored.
+    std::optional<PostError> writeInsert(Row &row, QSqlQuery &query, bool &stored);
+    std::optional<PostError> writeUpdate(Row &row, QSqlQuery &query, bool &stored);
+    // The columns the write statement returns: the row as stored, where the
+    // engine returns it with the write (one round trip instead of two).
+    QString returnedColumns() const;
+    // False when the statement returned no row.
+    bool readReturnedRow(Row &row, QSqlQuery &query, bool &stored);
+    // The write with what the foldIntoWrite handlers ask for, where the
+    // engine folds writes; `fold` keeps what they asked.
+    SqlText folded(const SqlText &write, const QString &returning, FoldedWrite &fold);
+    // Throws the refusal of the first requirement the written row says failed.
+    void requireFolded(const FoldedWrite &fold, const QSqlQuery &query) const;
     void writeInTransaction(Row &row);
     void deleteInTransaction(Row &row, QSqlQuery &query);
     void runWriteSteps(WriteKind kind);
@@ -408,6 +438,10 @@ private:
     // master/detail
     QStringList linkFields() const;
     QVariantList currentMasterLink() const;
+    // True while the details follow a row this dataset has just inserted and
+    // whose key the database gave it, when the link includes that key: no
+    // row anywhere carries it yet.
+    bool linkHasFreshKey(const QString &masterFields) const;
     void fetchDetail(const QVariantList &link);
     void masterChanged(bool force);
     void notifyDetails(bool force);
@@ -432,6 +466,10 @@ private:
     bool fetchDeferred_ = false;
     bool inferredTypes_ = false;
     QHash<QString, int> byName_; // lower-case name -> index
+    QHash<QString, int> byExactName_; // name as declared -> the index byName_ gives
+    QVector<QString> lowerNames_;     // per field
+    mutable std::optional<SelectText> selectText_;
+    int freshKeyIndex_ = -1; // the key field the database gave the row just inserted
     QString keyFieldsText_;
     QVector<int> keyIndexes_;
     QPointer<Dataset> master_;
@@ -456,6 +494,7 @@ private:
     quint64 viewVersion_ = 0;  // changes whenever the view is reshaped
     bool modified_ = false;
     WriteKind writeKind_ = WriteKind::None;
+    bool writeFolded_ = false;
     const Row *calcRow_ = nullptr;
 
     QString filterText_;

@@ -54,6 +54,16 @@ public:
     // INSERT without a returned key (tables whose key is a code column).
     QString insert(const QString &table, const QStringList &columns) const;
 
+    // Whether a write is worth returning the row as stored (RETURNING on
+    // every column) instead of reading it again: a server across the network,
+    // where the read would be another round trip. An embedded engine reads
+    // the row in process.
+    bool returnsWrittenRow() const { return engine_ == Engine::PostgreSQL; }
+    // Whether the steps that go with a write (a copy of the row into another
+    // table, a condition the database must meet) run in the write's own
+    // statement: PostgreSQL's data-modifying WITH (FoldedWrite).
+    bool foldsWrites() const { return engine_ == Engine::PostgreSQL; }
+
     // What ends a select ordered by ORDER BY so that it returns at most
     // `rows` rows.
     QString firstRowsClause(int rows) const;

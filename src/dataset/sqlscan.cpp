@@ -209,6 +209,8 @@ void requirePlainTail(const QString &sql, qsizetype from)
 
 bool holdsSeveralStatements(const QString &sql)
 {
+    if (!sql.contains(QLatin1Char(';')))
+        return false; // nothing could separate two
     // A trigger's body is one statement with its own ';' between BEGIN and
     // END (CASE ... END nests inside it).
     static const QRegularExpression triggerHead(QStringLiteral("^\\s*CREATE\\s+(TEMP\\s+|TEMPORARY\\s+)?TRIGGER\\b"),

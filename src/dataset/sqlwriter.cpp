@@ -11,7 +11,7 @@ SqlWriter::SqlWriter(const SqlDialect &dialect, QString table, QList<FieldDef> d
 {
 }
 
-SqlWriter::Insert SqlWriter::insert(const QVariantList &values) const
+SqlWriter::Insert SqlWriter::insert(const QVariantList &values, const QString &returning) const
 {
     QStringList columns;
     Insert insert;
@@ -22,8 +22,13 @@ SqlWriter::Insert SqlWriter::insert(const QVariantList &values) const
         columns << dialect_.quoteIdentifier(def.name);
         insert.statement.params << toParam_(i, values[i]);
     }
-    insert.returnsKey = keyIndexes_.size() == 1 && values[keyIndexes_[0]].isNull();
     const QString table = dialect_.quoteIdentifier(table_);
+    if (!returning.isEmpty()) {
+        insert.returnsRow = true;
+        insert.statement.sql = dialect_.insert(table, columns) + QStringLiteral(" RETURNING ") + returning;
+        return insert;
+    }
+    insert.returnsKey = keyIndexes_.size() == 1 && values[keyIndexes_[0]].isNull();
     insert.statement.sql = insert.returnsKey
         ? dialect_.insertReturning(table, columns, dialect_.quoteIdentifier(defs_[keyIndexes_[0]].name))
         : dialect_.insert(table, columns);
@@ -43,7 +48,8 @@ SqlText SqlWriter::keyCondition(const QVariantList &values) const
     return where;
 }
 
-std::optional<SqlText> SqlWriter::update(const QVariantList &values, const QVariantList &original) const
+std::optional<SqlText> SqlWriter::update(const QVariantList &values, const QVariantList &original,
+                                         const QString &returning) const
 {
     QVector<int> changed;
     for (int i = 0; i < defs_.size(); ++i)
@@ -70,6 +76,8 @@ std::optional<SqlText> SqlWriter::update(const QVariantList &values, const QVari
             statement.append(QStringLiteral(" AND ") + column + QStringLiteral(" = "))
                 .bind(toParam_(index, original[index]));
     }
+    if (!returning.isEmpty())
+        statement.append(QStringLiteral(" RETURNING ") + returning);
     return statement;
 }
 

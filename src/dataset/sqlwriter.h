@@ -32,18 +32,23 @@ public:
     struct Insert {
         SqlText statement;
         bool returnsKey = false; // the statement gives the generated key as its only row
+        bool returnsRow = false; // the statement gives the row as stored (the columns asked for)
     };
 
     SqlWriter(const SqlDialect &dialect, QString table, QList<FieldDef> defs, QVector<int> keyIndexes,
               ToParam toParam);
 
     // The stored columns that have a value; an empty single key is left to
-    // the database, which returns it.
-    Insert insert(const QVariantList &values) const;
+    // the database, which returns it. `returning`: the columns of the row as
+    // stored that the statement returns (an engine with RETURNING), instead
+    // of the key alone.
+    Insert insert(const QVariantList &values, const QString &returning = {}) const;
     // The columns whose value differs from what was read, on the row with the
     // key that was read, only while each of them still holds what was read
     // (no row affected: another user changed it). nullopt: nothing changed.
-    std::optional<SqlText> update(const QVariantList &values, const QVariantList &original) const;
+    // `returning` as for the insert.
+    std::optional<SqlText> update(const QVariantList &values, const QVariantList &original,
+                                  const QString &returning = {}) const;
     SqlText remove(const QVariantList &original) const;
     // "key1 = ? AND key2 = ?" for the key values of a row.
     SqlText keyCondition(const QVariantList &values) const;

@@ -22,6 +22,7 @@ StatementWatchdog::~StatementWatchdog()
 
 void StatementWatchdog::arm()
 {
+    bool idle = false;
     {
         const std::lock_guard lock(mutex_);
         ++ticket_;
@@ -29,8 +30,12 @@ void StatementWatchdog::arm()
         fired_ = false;
         started_ = Clock::now();
         checkAt_ = started_ + limits_.response;
+        idle = idle_;
     }
-    wake_.notify_all();
+    // A thread asleep until an earlier statement's check time wakes by
+    // itself before this one's: no wake-up per statement.
+    if (idle)
+        wake_.notify_all();
 }
 
 bool StatementWatchdog::disarm()
@@ -41,22 +46,28 @@ bool StatementWatchdog::disarm()
     return fired_;
 }
 
-bool StatementWatchdog::waitForCheck(std::unique_lock<std::mutex> &lock, unsigned long long ticket)
+bool StatementWatchdog::waitForCheck(std::unique_lock<std::mutex> &lock)
 {
-    const bool ended = wake_.wait_until(lock, checkAt_, [&] { return stopping_ || ticket_ != ticket; });
-    return !ended;
+    while (!stopping_ && armed_) {
+        if (Clock::now() >= checkAt_)
+            return true;
+        wake_.wait_until(lock, checkAt_);
+    }
+    return false;
 }
 
 void StatementWatchdog::run()
 {
     std::unique_lock lock(mutex_);
     for (;;) {
+        idle_ = true;
         wake_.wait(lock, [this] { return stopping_ || armed_; });
+        idle_ = false;
         if (stopping_)
             return;
-        const unsigned long long ticket = ticket_;
-        if (!waitForCheck(lock, ticket))
+        if (!waitForCheck(lock))
             continue;
+        const unsigned long long ticket = ticket_;
         const bool withinLongestRun = Clock::now() - started_ < limits_.longestRun;
         lock.unlock();
         const bool answering = withinLongestRun && alive_ && alive_();

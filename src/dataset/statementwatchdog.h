@@ -49,9 +49,11 @@ private:
     void arm();
     bool disarm();
     void run();
-    // Waits for the next check of the statement of this ticket; false when
-    // it ended (or the watchdog stops) first.
-    bool waitForCheck(std::unique_lock<std::mutex> &lock, unsigned long long ticket);
+    // Waits until the check time of the statement running then; false when
+    // none runs any more (or the watchdog stops). Statements that start and
+    // end meanwhile do not wake the thread: it checks, when it wakes, the
+    // statement of that moment.
+    bool waitForCheck(std::unique_lock<std::mutex> &lock);
 
     const int socket_;
     const Limits limits_;
@@ -63,6 +65,7 @@ private:
     bool armed_ = false;
     bool fired_ = false;
     bool stopping_ = false;
+    bool idle_ = false; // the thread waits for a statement, not for a check time
     Clock::time_point started_;
     Clock::time_point checkAt_;
     std::thread thread_;

@@ -66,6 +66,30 @@ void SQLDM1::StampRecord(const QString &marker, Dataset &ds)
     ds.fieldByName(QStringLiteral("sDatumE")).setValue(now);
 }
 
+namespace {
+
+// The fields a history copy takes from the row.
+QStringList copiedFields(const Dataset &ds)
+{
+    QStringList fields;
+    for (int i = 0; i < ds.fieldCount(); ++i) {
+        const dataset::FieldDef &def = ds.fieldDef(i);
+        if (def.kind != FieldKind::Calculated && def.kind != FieldKind::Lookup && !notCopied.contains(def.name))
+            fields << def.name;
+    }
+    return fields;
+}
+
+} // namespace
+
+void SQLDM1::FoldHistoryCopy(Dataset &ds, dataset::FoldedWrite &write)
+{
+    if (!historyOn())
+        return;
+    write.copyRow({shadowTableName(ds.name()), copiedFields(ds), {QStringLiteral("sUPD"), QStringLiteral("sPC")},
+                   {UpdMarker, workstationName().left(WorkstationWidth)}});
+}
+
 void SQLDM1::CopyToShadow(Dataset &ds)
 {
     if (!historyOn())
@@ -79,6 +103,8 @@ void SQLDM1::CopyToShadow(Dataset &ds)
     Shadow2Table->setTableName(historyTable);
     Shadow2Table->setFilter(id.isNull() ? QString() : QStringLiteral("ID=") + id.toString());
     Shadow2Table->setFiltered(!id.isNull());
+    if (ds.writeFolded())
+        return; // the write's own statement made the copy
 
     // The copy goes in by one INSERT: its cost does not grow with the
     // history table. Every stored field is copied, the last one included.
@@ -107,6 +133,7 @@ void SQLDM1::CopyToShadow(Dataset &ds)
 
 void SQLDM1::KeepHistory(Dataset &ds)
 {
+    ds.events.foldIntoWrite.add([this](Dataset &d, dataset::FoldedWrite &write) { FoldHistoryCopy(d, write); });
     ds.events.inWriteTransaction.add([this](Dataset &d) { CopyToShadow(d); });
 }
 

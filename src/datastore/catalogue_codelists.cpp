@@ -2,9 +2,12 @@
 #include "datamodule.h"
 #include "fielddecl.h"
 
+#include "dataset/error.h"
+
 namespace datastore {
 
 using namespace decl;
+using dataset::Dataset;
 using dataset::FieldDef;
 using dataset::FieldType;
 
@@ -13,6 +16,29 @@ namespace {
 FieldDef ID()
 {
     return identity(QStringLiteral("ID"));
+}
+
+// The target bands of spreading density: only an administrator changes
+// them; every change is stamped and kept in the history like a code list.
+void guardDensityBands(SQLDM1 &dm, Dataset &ds)
+{
+    const auto administratorOnly = [&dm](Dataset &) {
+        if (dm.levelIs("1"))
+            return;
+        dm.op().message(QStringLiteral("Cílová pásma gramáže smí měnit jen administrátor (kód přístupu 1)."));
+        throw dataset::Abort{};
+    };
+    ds.events.beforeInsert.add(administratorOnly);
+    ds.events.beforeEdit.add(administratorOnly);
+    ds.events.beforePost.add([&dm, administratorOnly](Dataset &d) {
+        administratorOnly(d);
+        dm.StampRecord(QStringLiteral("O"), d);
+    });
+    ds.events.beforeDelete.add([&dm, administratorOnly](Dataset &d) {
+        administratorOnly(d);
+        dm.StampedDelete(d);
+    });
+    dm.KeepHistory(ds);
 }
 
 } // namespace
@@ -126,6 +152,14 @@ void SQLDM1::declareCodeLists()
                                                 text(QStringLiteral("Popis"), 50, QStringLiteral("Popis www-stránek")),
                                                 text(QStringLiteral("www"), 100, QStringLiteral("www-stránky"))}
                                 + audit() + QList<FieldDef>{boolean(QStringLiteral("Im"))});
+
+    // Not numbered: opened by the material dashboard when it needs the bands.
+    Dataset *bands = table(QStringLiteral("GramazPasmoTable"), QStringLiteral("GramazPasmo"));
+    bands->setFieldDefs(QList<FieldDef>{smallInt(QStringLiteral("MAT"), QStringLiteral("Mat")),
+                                        decimal(QStringLiteral("GramazOd"), 5, 1, QStringLiteral("g/m2 od")),
+                                        decimal(QStringLiteral("GramazDo"), 5, 1, QStringLiteral("g/m2 do")), ID()}
+                        + audit());
+    guardDensityBands(*this, *bands);
 }
 
 } // namespace datastore

@@ -47,11 +47,15 @@ void SQLDM1::create(const dataset::ConnectionInfo &info)
     installRules();
     // A write into a database restored since the login is refused: the rows
     // this workstation holds are no longer those in the database.
-    for (Dataset *ds : catalogue_)
-        ds->events.inWriteTransaction.add([this](Dataset &) {
-            if (RestoreStamp(*connection_).read() != restoreStamp_)
+    for (Dataset *ds : catalogue_) {
+        ds->events.foldIntoWrite.add([this](Dataset &, dataset::FoldedWrite &write) {
+            write.require(RestoreStamp(*connection_).unchanged(restoreStamp_), RestoreStamp::refusal());
+        });
+        ds->events.inWriteTransaction.add([this](Dataset &d) {
+            if (!d.writeFolded() && RestoreStamp(*connection_).read() != restoreStamp_)
                 throw dataset::Error(RestoreStamp::refusal());
         });
+    }
     openNumbered();
 }
 

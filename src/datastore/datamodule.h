@@ -73,6 +73,9 @@ public:
     // delete) is copied inside the write's transaction, so the change and
     // its history commit together or not at all.
     void KeepHistory(dataset::Dataset &ds);
+    // The history copy as the write's own statement carries it, where the
+    // engine folds writes: the same columns and marker as CopyToShadow.
+    void FoldHistoryCopy(dataset::Dataset &ds, dataset::FoldedWrite &write);
     // The history table of an audited dataset ("LidiTable" -> "MzdyKmen_Shadow").
     static QString shadowTableName(const QString &datasetName);
 

@@ -1,6 +1,7 @@
 #include "diaryrules_common.h"
 
 #include "diarycalc.h"
+#include "shiftseal.h"
 
 #include "dataset/datetime.h"
 #include "dataset/error.h"
@@ -13,6 +14,11 @@ using namespace Qt::Literals::StringLiterals;
 
 void EntryCommon::install(Dataset &ds, const QString &marker) const
 {
+    if (&ds != dm_.PoznamkaTable) { // the notes hang under no shift
+        ds.events.beforeInsert.add([this](Dataset &d) { RefuseClosedShift(d, true); });
+        ds.events.beforeEdit.add([this](Dataset &d) { RefuseClosedShift(d, false); });
+        ds.events.beforeDelete.add([this](Dataset &d) { RefuseClosedShift(d, false); });
+    }
     ds.events.beforeInsert.add([this](Dataset &d) { BeforeInsert(d); });
     ds.events.beforeEdit.add([this](Dataset &d) { BeforeEdit(d); });
     ds.events.beforePost.add([this, marker](Dataset &d) { BeforePost(d, marker); });
@@ -51,6 +57,26 @@ void EntryCommon::AfterPost(Dataset &ds) const
 void EntryCommon::BeforeDelete(Dataset &ds) const
 {
     dm_.StampedDelete(ds);
+}
+
+void EntryCommon::RefuseClosedShift(Dataset &ds, bool inserting) const
+{
+    if (dm_.levelIs("1") || dm_.levelIs("2"))
+        return;
+    Dataset &row = inserting ? *dm_.SluzbaTable : ds;
+    if (!row.isActive() || row.isEmpty())
+        return;
+    const dataset::Field centre = row.fieldByName(u"DS"_s);
+    const dataset::Field number = row.fieldByName(u"Zaznam"_s);
+    if (centre.isNull() || number.isNull())
+        return;
+    // As stored now: another workstation may have closed the shift meanwhile.
+    const ShiftKey shift{centre.asString(), int(number.asInteger())};
+    if (!ShiftSeal(dm_.connection()).isMarkedClosed(shift))
+        return;
+    dm_.op().message(u"Směna "_s + shift.text()
+                     + u" je uzavřena - její záznamy smí opravit jen administrátor nebo správce !"_s);
+    throw dataset::Abort{};
 }
 
 void EntryCommon::DateFromShift(Dataset &entry, const QString &timeField, bool stamped) const

@@ -17,7 +17,8 @@ public:
     // Hangs the common rules on an entry dataset: level "4" refused before
     // insert, edit and delete; re-read before edit; stamping with the
     // table's marker before a post; history copy inside every write;
-    // re-read after a post; stamped delete. Handlers a rule set hangs later replace these; the members
+    // re-read after a post; stamped delete. Entries of a shift (all but the
+    // notes) refuse first to change a closed shift. Handlers a rule set hangs later replace these; the members
     // below let it call them from its own.
     void install(dataset::Dataset &ds, const QString &marker) const;
 
@@ -26,6 +27,11 @@ public:
     void BeforePost(dataset::Dataset &ds, const QString &marker) const;
     void AfterPost(dataset::Dataset &ds) const;
     void BeforeDelete(dataset::Dataset &ds) const;
+
+    // A closed shift and its entries are read-only below level "2": the
+    // message, then the silent abort. A row being inserted belongs to the
+    // current shift; any other row to the shift its DS and Zaznam name.
+    void RefuseClosedShift(dataset::Dataset &ds, bool inserting) const;
 
     // Dating: Datum from the entry's time field and the current shift
     // (ZDne at or after the start hour OdHod, NDne before it). A stamped

@@ -41,6 +41,16 @@ QString RestoreStamp::renew() const
     return stamp;
 }
 
+dataset::SqlText RestoreStamp::unchanged(const QString &stamp) const
+{
+    const dataset::SqlDialect &d = connection_.dialect();
+    dataset::SqlText condition;
+    condition.append(QStringLiteral("(SELECT COALESCE(MAX(%1), '') FROM %2) = ")
+                         .arg(d.quoteIdentifier(QStringLiteral("Razitko")), d.quoteIdentifier(QStringLiteral("Obnova"))))
+        .bind(stamp.isEmpty() ? QStringLiteral("") : stamp); // never restored: no stamp, not a null one
+    return condition;
+}
+
 QString RestoreStamp::refusal()
 {
     return QStringLiteral("Databáze byla mezitím obnovena ze zálohy; záznam nebyl uložen. "

@@ -21,6 +21,10 @@ public:
 
     // What a workstation is told when it tries to write after a restore.
     static QString refusal();
+    // The condition that holds while the database still carries `stamp`
+    // (an empty one: never restored), to read in a write's own statement.
+    // The table must exist (it does from the schema on).
+    dataset::SqlText unchanged(const QString &stamp) const;
 
 private:
     bool tableExists() const;

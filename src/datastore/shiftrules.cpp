@@ -24,6 +24,8 @@ ShiftRules::ShiftRules(SQLDM1 &dm) : dm_(dm), common_(dm)
     shifts.events.beforeInsert.add([this](Dataset &ds) { SluzbaTableBeforeInsert(ds); });
     shifts.events.newRecord.add([this](Dataset &ds) { SluzbaTableNewRecord(ds); });
     shifts.events.afterInsert.add([this](Dataset &ds) { SluzbaTableAfterInsert(ds); });
+    // A closed shift is read-only below level "2" (its deletion is refused to all).
+    shifts.events.beforeEdit.add([this](Dataset &ds) { common_.RefuseClosedShift(ds, false); });
     shifts.events.beforeEdit.add([this](Dataset &ds) { SluzbaTableBeforeEdit(ds); });
     shifts.events.beforePost.add([this](Dataset &ds) { SluzbaTableBeforePost(ds); });
     shifts.events.afterPost.add([this](Dataset &ds) { SluzbaTableAfterPost(ds); });

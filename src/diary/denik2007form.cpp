@@ -6,7 +6,10 @@
 #include "dataset/dataset.h"
 #include "datastore/datamodule.h"
 #include "datastore/season.h"
+#include "datastore/shiftseal.h"
 #include "history/historyform.h"
+#include "reportengine/exporter.h"
+#include "reports/shiftclosing.h"
 #include "widgets/clocklabel.h"
 #include "widgets/datagrid.h"
 #include "widgets/datalineedit.h"
@@ -16,12 +19,16 @@
 #include "widgets/picklistcombo.h"
 #include "widgets/recordnavigator.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
 #include <QPushButton>
 #include <QSignalBlocker>
 #include <QTabBar>
@@ -78,12 +85,14 @@ Denik2007Form::Denik2007Form(datastore::SQLDM1 &dm, QWidget *parent)
 {
     setObjectName(u"Denik2007Form"_s);
     setWindowTitle(caption());
+    buildMenu();
     auto *header = new QWidget(this);
     buildHeader(header);
     tabs_ = new QTabWidget(this);
     buildTabs();
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(4, 4, 4, 4);
+    layout->setMenuBar(menuBar_);
     layout->addWidget(header);
     layout->addWidget(tabs_, 1);
 
@@ -96,7 +105,15 @@ Denik2007Form::Denik2007Form(datastore::SQLDM1 &dm, QWidget *parent)
     connect(tabs_, &QTabWidget::currentChanged, this, [this](int tab) { tabChanged(tab); });
     connect(qApp, &QApplication::focusChanged, this, &Denik2007Form::focusMoved);
     connect(dm_.SluzbaTable, &Dataset::currentChanged, this, &Denik2007Form::shiftMoved);
+    // A correction of a closed shift shows in its closing state.
+    for (Dataset *ds : {dm_.SluzbaTable, dm_.DispTable, dm_.ExDispTable, dm_.PocasiTable, dm_.PohotTable,
+                        dm_.VyjezdyTable, dm_.VykonyTable, dm_.PrubehTable, dm_.SjizdnostTable, dm_.NakladkaTable,
+                        dm_.DilnyTable}) {
+        connect(ds, &Dataset::stateChanged, this, &Denik2007Form::closingStateMayHaveChanged);
+        connect(ds, &Dataset::rowsReset, this, &Denik2007Form::closingStateMayHaveChanged);
+    }
     showCurrentShift();
+    showClosingState();
     setFocusProxy(grids_.value(TripGrid));
     grids_.value(TripGrid)->setFocus();
 }
@@ -113,6 +130,31 @@ QString Denik2007Form::caption() const
         season = datastore::seasonText(settings.fieldByName(u"Rok"_s).asString());
     });
     return season.isEmpty() ? CaptionStart : CaptionStart + u' ' + season;
+}
+
+// ---------------------------------------------------------------- menu
+
+void Denik2007Form::buildMenu()
+{
+    menuBar_ = new QMenuBar(this);
+    QMenu *closing = menuBar_->addMenu(u"&Uzavření směny"_s);
+    closeShiftAction_ = closing->addAction(u"Uzavřít směnu"_s, this, &Denik2007Form::closeShift);
+    closeShiftAction_->setIconText(u"Uzavřít"_s);
+    closeShiftAction_->setStatusTip(u"Uzavřít směnu: celý deník se vytiskne a uloží do databáze"_s);
+    verifyClosingAction_ = closing->addAction(u"Ověřit uzavření"_s, this, &Denik2007Form::verifyClosing);
+    verifyClosingAction_->setIconText(u"Ověřit"_s);
+    verifyClosingAction_->setStatusTip(u"Ověřit, že uložený tisk uzavřené směny odpovídá datům"_s);
+    openPrintoutAction_ = closing->addAction(u"Tisk uzavřené směny (PDF)"_s, this, &Denik2007Form::openClosedPrintout);
+    openPrintoutAction_->setIconText(u"PDF"_s);
+    openPrintoutAction_->setStatusTip(u"Otevřít uložený tisk uzavřené směny"_s);
+}
+
+QToolButton *Denik2007Form::actionButton(QAction *action, QWidget *parent)
+{
+    auto *button = new QToolButton(parent);
+    button->setDefaultAction(action);
+    hint(button, action->statusTip());
+    return button;
 }
 
 // ---------------------------------------------------------------- header
@@ -157,6 +199,14 @@ void Denik2007Form::buildHeader(QWidget *header)
 
     auto *clock = new widgets::ClockLabel(header);
     clock->setNow([this] { return dm_.clock().now(); });
+    closingLabel_ = new QLabel(header);
+    closingLabel_->setObjectName(u"closingLabel"_s);
+    QFont closingFont = closingLabel_->font();
+    closingFont.setBold(true);
+    closingLabel_->setFont(closingFont);
+    closingLabel_->setStyleSheet(u"color: darkred"_s);
+    // It takes the room the row has left; its whole text is in its hint.
+    closingLabel_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     closeButton_ = new QPushButton(u"&Zavřít"_s, header);
     hint(closeButton_, u"Zavřít formulář"_s);
     connect(closeButton_, &QPushButton::clicked, this, &QWidget::close);
@@ -166,7 +216,10 @@ void Denik2007Form::buildHeader(QWidget *header)
     top->addWidget(picker_);
     top->addWidget(navigator);
     top->addWidget(printHeader);
-    top->addStretch();
+    top->addWidget(actionButton(closeShiftAction_, header));
+    top->addWidget(actionButton(verifyClosingAction_, header));
+    top->addWidget(actionButton(openPrintoutAction_, header));
+    top->addWidget(closingLabel_, 1);
     top->addWidget(clock);
     top->addWidget(closeButton_);
     auto *body = new QHBoxLayout;
@@ -237,6 +290,7 @@ widgets::DataLineEdit *Denik2007Form::headerEditor(const QString &field, int kin
     if (!text.isEmpty())
         hint(editor, text);
     editors_.insert(field.toLower(), editor);
+    guardTyping(editor, *dm_.SluzbaTable);
     // The editor writes its value first; a shift in edit is then stored at once.
     connect(editor, &QLineEdit::editingFinished, this, &Denik2007Form::postHeader);
     return editor;
@@ -263,6 +317,7 @@ void Denik2007Form::showCurrentShift()
 void Denik2007Form::shiftMoved()
 {
     showCurrentShift();
+    showClosingState();
     if (closing_)
         return;
     for (Levels which : {TripLevels, WorkTripLevels, CourseLevels}) {
@@ -293,9 +348,12 @@ void Denik2007Form::chooseShift(const QString &number)
 }
 
 // An accelerator of a header line that a tab shares goes to the line while
-// the focus is in the header's editors and to the tab everywhere else.
+// the focus is in the header's editors and to the tab everywhere else. A key
+// typed into a closed shift goes to the record rules first (guardTyping).
 bool Denik2007Form::eventFilter(QObject *watched, QEvent *event)
 {
+    if (event->type() == QEvent::KeyPress && typingRefused(watched, event))
+        return true;
     if (event->type() != QEvent::Shortcut || !static_cast<QShortcutEvent *>(event)->isAmbiguous())
         return QWidget::eventFilter(watched, event);
     const QKeySequence keys = static_cast<QShortcutEvent *>(event)->key();
@@ -331,6 +389,9 @@ DataGrid *Denik2007Form::makeGrid(Grid which, Dataset &data, const GridDecl &dec
 {
     DataGrid *grid = decl.create(data, parent);
     styleGrid(grid);
+    if (&data != dm_.PVyjezdyTable && &data != dm_.PPrubehTable && &data != dm_.InternetTable
+        && &data != dm_.PoznamkaTable)
+        guardTyping(&grid->view(), data);
     grids_.insert(which, grid);
     connect(grid, &DataGrid::historyRequested, this, [this, grid] {
         widgets::runGuarded([&] { history::HistoryForm::openFromDiary(dm_, *grid, grids_.values()); });
@@ -630,6 +691,105 @@ void Denik2007Form::relinkCourse(Dataset &master, const QString &masterFields, c
         course.setMasterFields(masterFields);
         course.setIndexFieldNames(indexFields);
         course.open();
+    });
+}
+
+// ---------------------------------------------------------------- closing a shift
+
+std::optional<datastore::ShiftKey> Denik2007Form::currentShift() const
+{
+    Dataset &shifts = *dm_.SluzbaTable;
+    if (!shifts.isActive() || shifts.isEmpty() || shifts.state() == dataset::DatasetState::Insert)
+        return std::nullopt;
+    return datastore::ShiftKey{shifts.fieldByName(u"DS"_s).asString(),
+                               int(shifts.fieldByName(u"Zaznam"_s).asInteger())};
+}
+
+// "Uzavřeno <kdo> <kdy>[, opraveno po uzavření]" over the current shift;
+// the commands that need a closed shift or an open one follow it.
+void Denik2007Form::showClosingState()
+{
+    QString text;
+    widgets::runGuarded([&] {
+        if (const auto shift = currentShift())
+            text = datastore::ShiftSeal(dm_.connection()).stateText(*shift);
+    });
+    shiftSealed_ = !text.isEmpty();
+    closingLabel_->setText(text);
+    closingLabel_->setToolTip(text);
+    closeShiftAction_->setEnabled(!shiftSealed_);
+    verifyClosingAction_->setEnabled(shiftSealed_);
+    openPrintoutAction_->setEnabled(shiftSealed_);
+}
+
+void Denik2007Form::closingStateMayHaveChanged()
+{
+    // Once per burst of writes, after the write is through.
+    if (!shiftSealed_ || closingStateQueued_ || closing_)
+        return;
+    closingStateQueued_ = true;
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            closingStateQueued_ = false;
+            showClosingState();
+        },
+        Qt::QueuedConnection);
+}
+
+void Denik2007Form::guardTyping(QWidget *editor, Dataset &data)
+{
+    typingGuards_.insert(editor, &data);
+    editor->installEventFilter(this);
+}
+
+bool Denik2007Form::typingRefused(QObject *editor, const QEvent *event)
+{
+    Dataset *data = typingGuards_.value(editor);
+    if (!data || !shiftSealed_ || dm_.levelIs("1") || dm_.levelIs("2") || !data->isActive() || data->isEditing())
+        return false;
+    if (const auto *line = qobject_cast<const QLineEdit *>(editor); line && line->isReadOnly())
+        return false;
+    const auto *key = static_cast<const QKeyEvent *>(event);
+    const bool plain = !(key->modifiers() & (Qt::ControlModifier | Qt::AltModifier));
+    const bool typing = (plain && !key->text().isEmpty() && key->text().at(0).isPrint())
+                        || key->key() == Qt::Key_F2 || (plain && key->key() == Qt::Key_Backspace)
+                        || (plain && key->key() == Qt::Key_Delete);
+    return typing && !widgets::runGuarded([data] { data->edit(); });
+}
+
+void Denik2007Form::closeShift()
+{
+    widgets::runGuarded([this] {
+        reports::ShiftClosing(dm_, QCoreApplication::applicationDirPath()).closeCurrentShift();
+    });
+    showClosingState();
+}
+
+void Denik2007Form::verifyClosing()
+{
+    widgets::runGuarded([this] {
+        const auto shift = currentShift();
+        if (!shift)
+            return;
+        const datastore::SealVerdict verdict = datastore::ShiftSeal(dm_.connection()).verify(*shift);
+        if (verdict.outcome == datastore::SealVerdict::Outcome::NotClosed)
+            dm_.op().message(verdict.reason);
+        else
+            dm_.op().message(u"Ověření uzavřené směny "_s + shift->text() + u": "_s + verdict.word() + u'\r'
+                             + verdict.reason);
+    });
+}
+
+void Denik2007Form::openClosedPrintout()
+{
+    widgets::runGuarded([this] {
+        const auto shift = currentShift();
+        if (!shift)
+            return;
+        const QString path = reports::ShiftClosing::writePrintout(dm_.connection(), *shift);
+        if (!reportengine::Exporter::open(path))
+            dm_.op().message(reportengine::Exporter::cannotOpen(path));
     });
 }
 

@@ -5,9 +5,12 @@
 #include <QPointer>
 #include <QWidget>
 #include <memory>
+#include <optional>
 
+class QAction;
 class QComboBox;
 class QLabel;
+class QMenuBar;
 class QPushButton;
 class QTabWidget;
 class QToolButton;
@@ -23,6 +26,10 @@ class DataGrid;
 class DataLineEdit;
 class GridLevels;
 class RecordNavigator;
+}
+
+namespace datastore {
+struct ShiftKey;
 }
 
 namespace diary {
@@ -88,6 +95,21 @@ public:
     // True while the course of duty hangs under the current trip.
     bool courseUnderTrips() const;
 
+    QMenuBar &menuBar() const { return *menuBar_; }
+    // The closing commands: close the shift, verify its sealed printout,
+    // open the printout; and the label with the closing state.
+    QAction &closeShiftAction() const { return *closeShiftAction_; }
+    QAction &verifyClosingAction() const { return *verifyClosingAction_; }
+    QAction &openPrintoutAction() const { return *openPrintoutAction_; }
+    QLabel &closingLabel() const { return *closingLabel_; }
+
+    // "Uzavřít směnu": the current shift closed with its printout sealed.
+    void closeShift();
+    // "Ověřit uzavření": says "shoda" or "neshoda" and why.
+    void verifyClosing();
+    // The closed shift's printout opened with the desktop's program.
+    void openClosedPrintout();
+
     // Locates the shift of the own centre with the typed record number;
     // beeps and keeps the current shift when there is none.
     void chooseShift(const QString &number);
@@ -102,6 +124,8 @@ protected:
 
 private:
     QString caption() const;
+    void buildMenu();
+    QToolButton *actionButton(QAction *action, QWidget *parent);
     void buildHeader(QWidget *header);
     QWidget *buildHeaderEditors();
     void buildTabs();
@@ -130,11 +154,27 @@ private:
     void postHeader();
     void showCurrentShift();
     void shiftMoved();
+    std::optional<datastore::ShiftKey> currentShift() const;
+    void showClosingState();
+    void closingStateMayHaveChanged();
+    // The first key typed into a closed shift's grid or header editor asks
+    // the record rules for the edit at once, as a data-aware control does,
+    // so a refusal speaks before anything is typed; true when refused.
+    void guardTyping(QWidget *editor, dataset::Dataset &data);
+    bool typingRefused(QObject *editor, const QEvent *event);
     void closingSteps();
     bool inside(const QWidget *area, const QWidget *widget) const;
 
     datastore::SQLDM1 &dm_;
     QTabWidget *tabs_ = nullptr;
+    QMenuBar *menuBar_ = nullptr;
+    QAction *closeShiftAction_ = nullptr;
+    QAction *verifyClosingAction_ = nullptr;
+    QAction *openPrintoutAction_ = nullptr;
+    QLabel *closingLabel_ = nullptr;
+    bool shiftSealed_ = false;
+    QHash<QObject *, dataset::Dataset *> typingGuards_;
+    bool closingStateQueued_ = false;
     QComboBox *picker_ = nullptr;
     QPushButton *closeButton_ = nullptr;
     QWidget *tripCoursePanel_ = nullptr;

@@ -3,6 +3,9 @@
 #include "exportfile.h"
 #include "pagepainter.h"
 
+#include "dataset/error.h"
+
+#include <QBuffer>
 #include <QPageSize>
 #include <QPainter>
 #include <QPdfWriter>
@@ -20,6 +23,22 @@ void PdfExport::write(const PreparedReport &report, const QString &path, const s
     if (!painted)
         ExportFile::fail(path, QStringLiteral("stránky PDF se nepodařilo vykreslit"));
     file.commit();
+}
+
+QByteArray PdfExport::bytes(const PreparedReport &report, const QByteArray &xmpMetadata)
+{
+    QBuffer buffer;
+    buffer.open(QIODevice::WriteOnly);
+    bool painted = false;
+    {
+        QPdfWriter writer(&buffer);
+        if (!xmpMetadata.isEmpty())
+            writer.setDocumentXmpMetadata(xmpMetadata);
+        painted = paint(writer, report, {});
+    }
+    if (!painted)
+        throw dataset::Error(QStringLiteral("Stránky PDF se nepodařilo vykreslit."));
+    return buffer.data();
 }
 
 bool PdfExport::paint(QPdfWriter &writer, const PreparedReport &report, const std::function<void(int)> &progress)

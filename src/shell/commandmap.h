@@ -35,6 +35,7 @@ enum class Command {
     DispatcherList,
     CodeList,    // arg: the code-list table
     Overview,    // arg: the overview's letter
+    MaterialDashboard,
     Print,       // arg: the printout's code
     Archive,
     YearTransfer,

@@ -7,6 +7,7 @@
 #include "maintenance/mazaniform.h"
 #include "maintenance/prevodrokform.h"
 #include "maintenance/sevisform.h"
+#include "reports/materialdashboard.h"
 #include "reports/tiskfastform.h"
 
 #include "accountrules.h"
@@ -73,6 +74,7 @@ QStyle::StandardPixmap commandIcon(Command command)
     case Command::StaffList: return QStyle::SP_DirHomeIcon;
     case Command::DataChecks: return QStyle::SP_DialogApplyButton;
     case Command::Overview: return QStyle::SP_FileDialogInfoView;
+    case Command::MaterialDashboard: return QStyle::SP_ArrowUp;
     case Command::Standby: return QStyle::SP_FileDialogStart;
     case Command::Organisation: return QStyle::SP_ComputerIcon;
     case Command::Help: return QStyle::SP_DialogHelpButton;
@@ -243,6 +245,7 @@ bool HlavniForm::isBuilt(Command command)
     case Command::YearTransfer:
     case Command::DeleteData:
     case Command::ServiceTools:
+    case Command::MaterialDashboard:
         return true;
     default:
         return false;
@@ -397,6 +400,7 @@ void HlavniForm::run(Command command, const QString &arg)
         case Command::YearTransfer:
         case Command::DeleteData: openDataAdministration(command); break;
         case Command::ServiceTools: openService(); break;
+        case Command::MaterialDashboard: showWindow(new reports::MaterialDashboard(*dm_)); break;
         default: break;
         }
     });

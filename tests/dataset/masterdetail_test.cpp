@@ -233,6 +233,57 @@ TEST_P(MasterDetailTest, ThreeLevelsAndARelinkWhileClosed)
     courses->cancel();
 }
 
+// A shift the database just numbered has no entries anywhere: its details
+// follow it without a read. A link without that number is read as ever: a
+// new shift may take the number of one whose entries are still stored.
+TEST_P(MasterDetailTest, ANewMasterIsReadUnderItsDetailOnlyWhenTheLinkLacksTheKeyTheDatabaseGaveIt)
+{
+    auto byNumber = table(QStringLiteral("Disp"), testing_support::dispFields());
+    byNumber->setMasterSource(shifts.get());
+    byNumber->setMasterFields(QStringLiteral("DS;Zaznam"));
+    byNumber->setIndexFieldNames(QStringLiteral("DS;Zaznam"));
+    byNumber->open();
+
+    const auto postNewShift = [&](int number) {
+        shifts->append();
+        shifts->fieldByName(QStringLiteral("DS")).setValue(QStringLiteral("10"));
+        shifts->fieldByName(QStringLiteral("Zaznam")).setValue(number);
+        shifts->post();
+    };
+    // The statements of the post itself, measured with the details closed.
+    duty->close();
+    byNumber->close();
+    postNewShift(11); // whatever a first write asks once
+    quint64 before = connection_->statementCount();
+    postNewShift(8);
+    const quint64 alone = connection_->statementCount() - before;
+
+    duty->open();
+    before = connection_->statementCount();
+    postNewShift(9);
+    EXPECT_EQ(connection_->statementCount() - before, alone) << "the detail linked by the new key read nothing";
+    EXPECT_TRUE(duty->isEmpty());
+
+    duty->close();
+    byNumber->open();
+    postNewShift(7); // the number of the stored entry "Cizí"
+    EXPECT_EQ(names(*byNumber), QStringList{QStringLiteral("Cizí")});
+}
+
+TEST_P(MasterDetailTest, AWriteRefusedAfterTheInsertLeavesTheDetailsReadingAsEver)
+{
+    shifts->events.inWriteTransaction.add([](Dataset &) { throw dataset::Error(QStringLiteral("odmítnuto")); });
+    shifts->append();
+    shifts->fieldByName(QStringLiteral("DS")).setValue(QStringLiteral("10"));
+    shifts->fieldByName(QStringLiteral("Zaznam")).setValue(8);
+    EXPECT_THROW(shifts->post(), dataset::Error);
+    shifts->cancel();
+    shifts->first();
+    EXPECT_EQ(names(*duty), (QStringList{QStringLiteral("Dvořák"), QStringLiteral("Novák")}));
+    shifts->next();
+    EXPECT_EQ(names(*duty), QStringList{QStringLiteral("Svoboda")});
+}
+
 TEST_P(MasterDetailTest, ClosingTheMasterEmptiesTheDetail)
 {
     shifts->close();

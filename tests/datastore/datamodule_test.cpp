@@ -50,7 +50,8 @@ TEST_P(DataModuleTest, CreationOpensTheNumberedDatasetsInCatalogueOrder)
         u"NakladkaTable"_s, u"PohotTable"_s,     u"PoznamkaTable"_s,  u"SjizdnostTable"_s, u"DilnyTable"_s,
         u"LOGTable"_s,      u"xUzivatelTable"_s, u"PASSTable"_s,      u"PASS2Table"_s,     u"PodnikTable"_s,
         u"NastavTable"_s,   u"PVyjezdyTable"_s,  u"TPohotQuery"_s,    u"PVykonyQuery"_s,   u"OblastTable"_s,
-        u"TiskVVQuery"_s,   u"Nakl2Query"_s,     u"PPrubehTable"_s,   u"BackupQuery"_s,    u"Shadow2Table"_s};
+        u"TiskVVQuery"_s,   u"Nakl2Query"_s,     u"PPrubehTable"_s,   u"BackupQuery"_s,    u"Shadow2Table"_s,
+        u"GramazPasmoTable"_s};
     QStringList names;
     for (const Dataset *ds : dm->catalogue())
         names << ds->name();
@@ -185,7 +186,7 @@ TEST_P(DataModuleTest, AFailureWhileOpeningEndsCreationWithTheProviderText)
     } catch (const dataset::Error &e) {
         EXPECT_TRUE(e.message().contains(u"pohot"_s, Qt::CaseInsensitive)) << e.message().toStdString();
     }
-    ASSERT_EQ(dm.catalogue().size(), 50);
+    ASSERT_EQ(dm.catalogue().size(), 51);
     EXPECT_TRUE(dm.NakladkaTable->isActive()) << "datasets before the failing one are open";
     EXPECT_FALSE(dm.PohotTable->isActive());
     EXPECT_FALSE(dm.PoznamkaTable->isActive()) << "datasets after the failing one stay closed";

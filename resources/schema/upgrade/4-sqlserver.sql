@@ -3,6 +3,8 @@
 -- - GramazPasmo keeps the target band of spreading density (g/m2) per
 --   material, audited like a code list (history in GramazPasmo_Shadow); salt
 --   starts at the common 10-20 g/m2, the other materials are unset;
+-- - the restore stamp's table exists from now on (empty until the first
+--   restore), so a write can read the stamp in its own statement;
 -- - UzavreniSmeny keeps the sealed printout of a closed shift: who closed it
 --   and when, the PDF and its SHA-256 digest (hex), one row per shift.
 -- Statements end with ";" at the end of a line; they run in one transaction.
@@ -70,3 +72,5 @@ CREATE TABLE [UzavreniSmeny] (
     [ID] int IDENTITY(1,1) NOT NULL PRIMARY KEY
 );
 CREATE UNIQUE INDEX UzavreniSmeny_DS_Zaznam ON [UzavreniSmeny] ([DS], [Zaznam]);
+
+IF OBJECT_ID('Obnova') IS NULL CREATE TABLE [Obnova] ([Razitko] nvarchar(64) NOT NULL);

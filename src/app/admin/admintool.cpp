@@ -10,6 +10,7 @@
 #include "datastore/schemaversion.h"
 #include "datastore/seasongenerator.h"
 #include "datastore/seed.h"
+#include "datastore/shiftseal.h"
 
 #include "dataset/datalink.h"
 #include "dataset/error.h"
@@ -29,6 +30,8 @@ bool takesFile(const QString &command)
 {
     return command == QLatin1String("backup") || command == QLatin1String("restore");
 }
+
+const QString VerifyShift = QStringLiteral("verify-shift");
 
 } // namespace
 
@@ -61,6 +64,9 @@ QString AdminTool::helpText()
         "                            o zálohu databáze deníku, a současný stav zálohuje vedle\n"
         "                            ní (Pred-obnovou-*.bak); ostatní pracoviště se musí\n"
         "                            přihlásit znovu\n"
+        "  verify-shift DS ZAZNAM    ověří uložený tisk uzavřené směny ZAZNAM střediska DS:\n"
+        "                            vypíše „shoda“ (tisk je neporušený a odpovídá datům),\n"
+        "                            nebo „neshoda“ a proč (návratový kód 1)\n"
         "  report ČÍSLO --pdf SOUBOR [--where PODMÍNKA]\n"
         "                            vytiskne sestavu daného čísla do PDF\n"
         "\n"
@@ -107,6 +113,8 @@ bool AdminTool::parse(const QStringList &arguments, Options &options)
             options.command = arg;
         } else if (options.file.isNull() && takesFile(options.command)) {
             options.file = arg;
+        } else if (options.command == VerifyShift && options.shift.size() < 2) {
+            options.shift << arg;
         } else {
             err_ << QStringLiteral("Nadbytečný argument %1.\n").arg(arg);
             return false;
@@ -143,7 +151,8 @@ int AdminTool::run(const QStringList &arguments)
     static const QStringList commands{QStringLiteral("init"),  QStringLiteral("demo"),
                                       QStringLiteral("generate"), QStringLiteral("check"),
                                       QStringLiteral("upgrade"), QStringLiteral("version"),
-                                      QStringLiteral("backup"),  QStringLiteral("restore")};
+                                      QStringLiteral("backup"),  QStringLiteral("restore"),
+                                      VerifyShift};
     if (!commands.contains(options.command)) {
         err_ << (options.command.isEmpty() ? QStringLiteral("Chybí příkaz.\n")
                                            : QStringLiteral("Neznámý příkaz %1.\n").arg(options.command))
@@ -158,6 +167,9 @@ int AdminTool::run(const QStringList &arguments)
         err_ << QStringLiteral("Příkaz %1 vyžaduje soubor zálohy.\n").arg(options.command);
         return UsageError;
     }
+    int shiftNumber = 0;
+    if (options.command == VerifyShift && !shiftNamed(options, shiftNumber))
+        return UsageError;
     if (options.command == QLatin1String("version")) {
         out_ << QStringLiteral("Schéma deníku verze %1\n").arg(datastore::SchemaVersion::Current);
         return Success;
@@ -176,6 +188,8 @@ int AdminTool::run(const QStringList &arguments)
             return backup(*connection, options.file);
         if (options.command == QLatin1String("restore"))
             return restore(*connection, options.file);
+        if (options.command == VerifyShift)
+            return verifyShift(*connection, options.shift.first(), shiftNumber);
         return check(*connection);
     } catch (const dataset::Error &e) {
         err_ << QStringLiteral("Chyba: %1\n").arg(e.message());
@@ -321,4 +335,33 @@ int AdminTool::restore(dataset::Connection &connection, const QString &file)
     const QString safety = maintenance::DatabaseRestore::safetyFileFor(file, QDateTime::currentDateTime());
     maintenance::DatabaseRestore(connection, console).run(file, safety);
     return Success;
+}
+
+bool AdminTool::shiftNamed(const Options &options, int &number)
+{
+    bool ok = false;
+    if (options.shift.size() == 2)
+        number = options.shift.at(1).toInt(&ok);
+    if (!ok || options.shift.first().trimmed().isEmpty()) {
+        err_ << QStringLiteral("Příkaz verify-shift vyžaduje středisko a číslo směny: denik-admin verify-shift DS "
+                               "ZAZNAM.\n");
+        return false;
+    }
+    return true;
+}
+
+int AdminTool::verifyShift(dataset::Connection &connection, const QString &centre, int number)
+{
+    if (Schema(connection).state() != Schema::State::Complete) {
+        err_ << QStringLiteral("Databáze neobsahuje schéma deníku; spusťte příkaz check.\n");
+        return Failure;
+    }
+    datastore::SchemaVersion(connection).require();
+    const datastore::SealVerdict verdict = datastore::ShiftSeal(connection).verify({centre.trimmed(), number});
+    if (verdict.outcome == datastore::SealVerdict::Outcome::NotClosed) {
+        err_ << verdict.reason << QLatin1Char('\n');
+        return Failure;
+    }
+    out_ << verdict.word() << QLatin1Char('\n') << verdict.reason << QLatin1Char('\n');
+    return verdict.matches() ? Success : Failure;
 }

@@ -9,7 +9,7 @@
 
 // The commands of denik-admin on the database a data-link file names:
 // init, upgrade, version, demo, generate --trips N, check, backup FILE,
-// restore FILE. Messages are Czech; run() returns
+// restore FILE, verify-shift DS ZAZNAM. Messages are Czech; run() returns
 // the process exit code.
 class AdminTool {
 public:
@@ -27,6 +27,7 @@ private:
         QString command;
         QString dataLink;
         QString file;
+        QStringList shift; // verify-shift: the centre and the shift number
         qlonglong trips = -1;
         int workRowsPerTrip = 2;
     };
@@ -41,6 +42,9 @@ private:
     int upgrade(dataset::Connection &connection);
     int backup(dataset::Connection &connection, const QString &file);
     int restore(dataset::Connection &connection, const QString &file);
+    int verifyShift(dataset::Connection &connection, const QString &centre, int number);
+    // The shift named on the command line; false (with the message) when it is not.
+    bool shiftNamed(const Options &options, int &number);
     bool ensureSchema(dataset::Connection &connection);
 
     QTextStream &out_;

@@ -174,6 +174,14 @@ void scheduleScreenshots(shell::Vstup1 &login, const QString &folder)
             wait(200);
         }
 
+        // The material dashboard of the user's centre.
+        main->run(shell::Command::MaterialDashboard);
+        wait(1000);
+        shooter.save(main->openWindow(), QStringLiteral("dashboard"), QString());
+        if (QWidget *open = main->openWindow())
+            open->close();
+        wait(200);
+
         datastore::ShiftQuestion question;
         question.caption = QStringLiteral("Pořízení nového záznamu");
         question.text = QStringLiteral("Pořízením nového záznamu budou ostaní\nzáznamy uzamčeny !\n\nPořídit nový záznam ?");

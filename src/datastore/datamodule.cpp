@@ -43,16 +43,19 @@ void SQLDM1::create(const dataset::ConnectionInfo &info)
     connection_->open();
     SchemaVersion(*connection_).require();
     restoreStamp_ = RestoreStamp(*connection_).read();
+    // The write's own statement reads the stamp where its table exists.
+    const bool stampFoldable = RestoreStamp(*connection_).tableExists();
     createDatasets();
     installRules();
     // A write into a database restored since the login is refused: the rows
     // this workstation holds are no longer those in the database.
     for (Dataset *ds : catalogue_) {
-        ds->events.foldIntoWrite.add([this](Dataset &, dataset::FoldedWrite &write) {
-            write.require(RestoreStamp(*connection_).unchanged(restoreStamp_), RestoreStamp::refusal());
-        });
-        ds->events.inWriteTransaction.add([this](Dataset &d) {
-            if (!d.writeFolded() && RestoreStamp(*connection_).read() != restoreStamp_)
+        if (stampFoldable)
+            ds->events.foldIntoWrite.add([this](Dataset &, dataset::FoldedWrite &write) {
+                write.require(RestoreStamp(*connection_).unchanged(restoreStamp_), RestoreStamp::refusal());
+            });
+        ds->events.inWriteTransaction.add([this, stampFoldable](Dataset &d) {
+            if (!(stampFoldable && d.writeFolded()) && RestoreStamp(*connection_).read() != restoreStamp_)
                 throw dataset::Error(RestoreStamp::refusal());
         });
     }

@@ -295,12 +295,11 @@ void DemoData::loadShift(DiaryWriter &writer, const DemoCentre &centre, int dayI
     const DemoPerson &dayDispatcher = dispatchers.at(dayIndex % 2);
     const DemoPerson &nightDispatcher = dispatchers.at((dayIndex + 1) % 2);
     const AuditStamp stamp{start.addSecs(300), QStringLiteral("dispecer"), QStringLiteral("3")};
-    const bool lastDay = dayIndex == dayCount() - 1;
 
     const ShiftRef shift = writer.shift(centre.code, dayIndex + 1, day, centre.shiftStart,
                                         QString::fromUtf8(forecastOf(w)),
                                         QStringLiteral("V noci %1 °C").arg(temperatureOf(dayIndex, indexOf(centre), 0)),
-                                        !lastDay, stamp);
+                                        true, stamp); // no demo shift is closed
     writer.dispatcher(shift, dayDispatcher.number, at(0), at(12 * 60), stamp);
     writer.dispatcher(shift, nightDispatcher.number, at(12 * 60), at(24 * 60), stamp);
     if (dayIndex % 7 == 3) {

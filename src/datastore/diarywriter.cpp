@@ -74,7 +74,7 @@ QVariant DiaryWriter::timeOf(QTime time)
 }
 
 ShiftRef DiaryWriter::shift(const QString &ds, int zaznam, QDate day, QTime start, const QString &dayForecast,
-                            const QString &nightForecast, bool closed, const AuditStamp &stamp)
+                            const QString &nightForecast, bool closingMarker, const AuditStamp &stamp)
 {
     RowInserter &shifts = inserter(
         QStringLiteral("Sluzba"),
@@ -83,7 +83,7 @@ ShiftRef DiaryWriter::shift(const QString &ds, int zaznam, QDate day, QTime star
          QStringLiteral("sDatumP"), QStringLiteral("sDatumE"), QStringLiteral("sUser"), QStringLiteral("sKod")});
     // The diary edits Noc on its line "Den:" and Den on its line "Noc:".
     const QVariant id = shifts.insert({ds, zaznam, DateTime::fromDate(day), DateTime::fromTime(start),
-                                       textOrNull(dayForecast), textOrNull(nightForecast), closed, false, stamp.at,
+                                       textOrNull(dayForecast), textOrNull(nightForecast), closingMarker, false, stamp.at,
                                        stamp.at, stamp.user, stamp.level});
     return ShiftRef{ds, zaznam, id.toLongLong()};
 }

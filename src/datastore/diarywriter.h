@@ -77,8 +77,9 @@ public:
     explicit DiaryWriter(const dataset::Connection &connection);
     ~DiaryWriter();
 
+    // `closingMarker` is stored as XHeslo: false marks a closed shift.
     ShiftRef shift(const QString &ds, int zaznam, QDate day, QTime start, const QString &dayForecast,
-                   const QString &nightForecast, bool closed, const AuditStamp &stamp);
+                   const QString &nightForecast, bool closingMarker, const AuditStamp &stamp);
     void dispatcher(const ShiftRef &shift, const QString &person, const QDateTime &from, const QDateTime &to,
                     const AuditStamp &stamp);
     void externalDispatcher(const ShiftRef &shift, const QString &centre, const QString &person,

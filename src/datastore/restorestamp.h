@@ -18,6 +18,9 @@ public:
     QString read() const;
     // Writes a new stamp (creating its table when needed) and returns it.
     QString renew() const;
+    // Whether the stamp's table exists (the schema creates it; a database
+    // made before that has it only after its first restore).
+    bool tableExists() const;
 
     // What a workstation is told when it tries to write after a restore.
     static QString refusal();
@@ -27,8 +30,6 @@ public:
     dataset::SqlText unchanged(const QString &stamp) const;
 
 private:
-    bool tableExists() const;
-
     const dataset::Connection &connection_;
 };
 

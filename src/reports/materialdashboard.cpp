@@ -453,7 +453,8 @@ void MaterialDashboard::showDensity()
     table->setRowCount(int(bins.size()));
     for (int i = 0; i < bins.size(); ++i) {
         const auto &bin = bins[i];
-        categories << (bin.from == bin.to ? QString::number(bin.from) : u"%1–%2"_s.arg(bin.from).arg(bin.to));
+        // The class by its lower edge: a short label the chart can show upright.
+        categories << QString::number(bin.from);
         inside->append(double(bin.inside));
         outside->append(double(bin.outside));
         table->setItem(i, 0, numberItem(double(bin.from), 0));
@@ -470,8 +471,8 @@ void MaterialDashboard::showDensity()
     chart->addSeries(bars);
     auto *x = new QBarCategoryAxis();
     x->append(categories);
-    x->setTitleText(u"g/m²"_s);
-    x->setLabelsAngle(categories.size() > 12 ? -90 : 0);
+    x->setTitleText(u"g/m² (od)"_s);
+    x->setLabelsAngle(categories.size() > 30 ? -90 : 0);
     chart->addAxis(x, Qt::AlignBottom);
     auto *y = new QValueAxis();
     y->setTitleText(u"počet výkonů"_s);

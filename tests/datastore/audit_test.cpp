@@ -2,6 +2,7 @@
 #include "rules_fixture.h"
 
 #include "dataset/error.h"
+#include "datastore/restorestamp.h"
 
 #include <functional>
 
@@ -176,6 +177,31 @@ TEST_P(AuditTest, EveryStoredFieldReachesTheHistoryRow)
     EXPECT_EQ(scalar(u"SELECT Poznamka FROM MzdyKmen_Shadow"_s).toString(), u"řidič"_s);
     // The last declared field (sKod) reaches the history too.
     EXPECT_EQ(scalar(u"SELECT sKod FROM MzdyKmen_Shadow"_s).toString(), u"1"_s);
+}
+
+// A database whose restore stamp's table came only with a restore: the write
+// cannot read the stamp in its own statement, the check after it still runs.
+TEST_P(AuditTest, AWriteAfterARestoreIsRefusedAlsoWhereTheStampsTableCameOnlyWithTheRestore)
+{
+    setup->exec(u"DROP TABLE Obnova"_s);
+    Dataset &owners = *module().CDTable;
+    const auto insertOwner = [&](const QString &code) {
+        owners.append();
+        owners[u"CD"_s].setValue(code);
+        owners[u"Vlastnik"_s].setValue(u"Stavby s.r.o."_s);
+        owners.post();
+    };
+    insertOwner(u"01"_s);
+    datastore::RestoreStamp(*setup).renew(); // another workstation restored a backup
+    try {
+        insertOwner(u"02"_s);
+        ADD_FAILURE() << "the post went through";
+    } catch (const dataset::Error &e) {
+        EXPECT_EQ(e.message(), datastore::RestoreStamp::refusal());
+    }
+    EXPECT_EQ(count(u"CV"_s), 1);
+    EXPECT_EQ(count(u"CV_Shadow"_s), 1);
+    owners.cancel();
 }
 
 TEST_P(AuditTest, AChangeWhoseHistoryCopyFailsIsNotStored)

@@ -55,7 +55,11 @@ void SQLDM1::create(const dataset::ConnectionInfo &info)
                 write.require(RestoreStamp(*connection_).unchanged(restoreStamp_), RestoreStamp::refusal());
             });
         ds->events.inWriteTransaction.add([this, stampFoldable](Dataset &d) {
-            if (!(stampFoldable && d.writeFolded()) && RestoreStamp(*connection_).read() != restoreStamp_)
+            if (stampFoldable && d.writeFolded())
+                return;
+            // Once there, the table stays: a restore renews the stamp in it.
+            const RestoreStamp stamp(*connection_);
+            if ((stampFoldable ? stamp.readExisting() : stamp.read()) != restoreStamp_)
                 throw dataset::Error(RestoreStamp::refusal());
         });
     }

@@ -26,8 +26,11 @@ bool RestoreStamp::tableExists() const
 
 QString RestoreStamp::read() const
 {
-    if (!tableExists())
-        return {};
+    return tableExists() ? readExisting() : QString();
+}
+
+QString RestoreStamp::readExisting() const
+{
     QSqlQuery q = connection_.exec(QStringLiteral("SELECT Razitko FROM Obnova"));
     return q.next() ? q.value(0).toString() : QString();
 }

@@ -16,6 +16,8 @@ public:
 
     // The stamp now in the database; empty when it was never restored.
     QString read() const;
+    // The same where the table is known to exist: one statement.
+    QString readExisting() const;
     // Writes a new stamp (creating its table when needed) and returns it.
     QString renew() const;
     // Whether the stamp's table exists (the schema creates it; a database

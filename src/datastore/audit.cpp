@@ -68,26 +68,28 @@ void SQLDM1::StampRecord(const QString &marker, Dataset &ds)
 
 namespace {
 
-// The fields a history copy takes from the row.
-QStringList copiedFields(const Dataset &ds)
+// The history copy of the row: the fields it takes from the row, then the
+// marker and the workstation.
+dataset::FoldedWrite::Copy historyCopy(const Dataset &ds, const QString &marker, const QString &workstation)
 {
-    QStringList fields;
+    dataset::FoldedWrite::Copy copy{SQLDM1::shadowTableName(ds.name()),
+                                    {},
+                                    {QStringLiteral("sUPD"), QStringLiteral("sPC")},
+                                    {marker, workstation.left(WorkstationWidth)}};
     for (int i = 0; i < ds.fieldCount(); ++i) {
         const dataset::FieldDef &def = ds.fieldDef(i);
         if (def.kind != FieldKind::Calculated && def.kind != FieldKind::Lookup && !notCopied.contains(def.name))
-            fields << def.name;
+            copy.columns << def.name;
     }
-    return fields;
+    return copy;
 }
 
 } // namespace
 
 void SQLDM1::FoldHistoryCopy(Dataset &ds, dataset::FoldedWrite &write)
 {
-    if (!historyOn())
-        return;
-    write.copyRow({shadowTableName(ds.name()), copiedFields(ds), {QStringLiteral("sUPD"), QStringLiteral("sPC")},
-                   {UpdMarker, workstationName().left(WorkstationWidth)}});
+    if (historyOn())
+        write.copyRow(historyCopy(ds, UpdMarker, workstationName()));
 }
 
 void SQLDM1::CopyToShadow(Dataset &ds)
@@ -95,12 +97,12 @@ void SQLDM1::CopyToShadow(Dataset &ds)
     if (!historyOn())
         return;
     BusyScope busy(op());
-    const QString historyTable = shadowTableName(ds.name());
+    const dataset::FoldedWrite::Copy copy = historyCopy(ds, UpdMarker, workstationName());
     const QVariant id = ds.fieldByName(QStringLiteral("ID")).value();
 
     // The history dataset carries the table and the row of the last copy.
     Shadow2Table->close();
-    Shadow2Table->setTableName(historyTable);
+    Shadow2Table->setTableName(copy.table);
     Shadow2Table->setFilter(id.isNull() ? QString() : QStringLiteral("ID=") + id.toString());
     Shadow2Table->setFiltered(!id.isNull());
     if (ds.writeFolded())
@@ -111,20 +113,18 @@ void SQLDM1::CopyToShadow(Dataset &ds)
     const dataset::SqlDialect &dialect = connection_->dialect();
     QStringList columns;
     dataset::SqlText values;
-    for (int i = 0; i < ds.fieldCount(); ++i) {
-        const dataset::FieldDef &def = ds.fieldDef(i);
-        if (def.kind == FieldKind::Calculated || def.kind == FieldKind::Lookup || notCopied.contains(def.name))
-            continue;
-        columns << dialect.quoteIdentifier(def.name);
+    const auto add = [&](const QString &column, const QVariant &value) {
+        columns << dialect.quoteIdentifier(column);
         values.append(values.params.isEmpty() ? QString() : QStringLiteral(", "));
-        values.bind(dialect.toParam(ds.field(i).value()));
-    }
-    columns << dialect.quoteIdentifier(QStringLiteral("sUPD")) << dialect.quoteIdentifier(QStringLiteral("sPC"));
-    values.append(QStringLiteral(", ")).bind(UpdMarker);
-    values.append(QStringLiteral(", ")).bind(workstationName().left(WorkstationWidth));
+        values.bind(dialect.toParam(value));
+    };
+    for (const QString &field : copy.columns)
+        add(field, ds.fieldByName(field).value());
+    for (int e = 0; e < copy.extraColumns.size(); ++e)
+        add(copy.extraColumns[e], copy.extraValues[e]);
 
     dataset::SqlText insert;
-    insert.append(QStringLiteral("INSERT INTO ") + dialect.quoteIdentifier(historyTable) + QStringLiteral(" (")
+    insert.append(QStringLiteral("INSERT INTO ") + dialect.quoteIdentifier(copy.table) + QStringLiteral(" (")
                   + columns.join(QStringLiteral(", ")) + QStringLiteral(") VALUES ("))
         .append(values)
         .append(QStringLiteral(")"));

@@ -26,8 +26,8 @@ FieldLooks HistoryRequest::looksOf(const widgets::DataGrid &grid)
     const widgets::DatasetModel &model = grid.datasetModel();
     FieldLooks looks;
     for (int column = 0; column < model.columns().size(); ++column) {
-        const widgets::ColumnSpec &spec = model.column(column);
-        looks.insert(spec.field.toLower(), FieldLook{model.caption(column), model.editorKind(column), spec.displayFormat});
+        const widgets::ColumnSpec &shown = model.column(column);
+        looks.insert(shown.field.toLower(), FieldLook{model.caption(column), model.editorKind(column), shown.displayFormat});
     }
     // The fields the grid does not show keep their declared name and type.
     for (const dataset::FieldDef &def : grid.dataset().fieldDefs()) {

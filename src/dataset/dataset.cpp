@@ -23,8 +23,11 @@ namespace {
 void failIfAFoldedStepFailed(const SqlDialect &dialect, const QSqlError &error, const FoldedWrite &fold,
                              const std::function<QString()> &detail)
 {
-    if (!fold.isEmpty() && dialect.classify(error) == WriteFailure::Other)
-        throw Error(QStringLiteral("Databáze (%1) odmítla příkaz: %2").arg(dialect.name(), detail()));
+    if (fold.isEmpty() || dialect.classify(error) != WriteFailure::Other)
+        return;
+    if (const std::optional<QString> refusal = fold.failedRequirement(error.databaseText() + error.text()))
+        throw Error(*refusal);
+    throw Error(QStringLiteral("Databáze (%1) odmítla příkaz: %2").arg(dialect.name(), detail()));
 }
 
 // Refused writes: the provider's own text goes to the log, the operator
@@ -303,11 +306,22 @@ void Dataset::onFieldChange(const QString &fieldName, std::function<void(Field)>
 
 int Dataset::fieldIndex(const QString &name) const
 {
+    // A name written in the code (a literal, never freed) is found again by
+    // where its characters are, checked against the field's name: no hash
+    // of the characters for every value a rule reads.
+    const bool literal = !name.data_ptr().isMutable() && !name.isNull();
+    if (literal) {
+        const auto known = byLiteral_.constFind(name.constData());
+        if (known != byLiteral_.cend() && *known < defs_.size()
+            && defs_[*known].name.compare(name, Qt::CaseInsensitive) == 0)
+            return *known;
+    }
     // Rules name fields as declared: found without lower-casing the name.
     const auto exact = byExactName_.constFind(name);
-    if (exact != byExactName_.cend())
-        return *exact;
-    return byName_.value(name.toLower(), -1);
+    const int index = exact != byExactName_.cend() ? *exact : byName_.value(name.toLower(), -1);
+    if (literal && index >= 0)
+        byLiteral_.insert(name.constData(), index);
+    return index;
 }
 
 Field Dataset::field(int index)
@@ -568,6 +582,7 @@ QVariant Dataset::toParam(int index, const QVariant &value) const
 
 void Dataset::buildFields(const QSqlRecord *record)
 {
+    lastColumns_.reset();
     defs_ = declared_;
     if (defs_.isEmpty() && record) {
         for (int i = 0; i < record->count(); ++i) {
@@ -1015,6 +1030,16 @@ int Dataset::fetch(const SqlText &statement, bool append)
 // column of the row version.
 QVector<int> Dataset::columnIndexes(const QSqlRecord &record) const
 {
+    // The same statement's columns come again with every write and re-read:
+    // matched by name once.
+    const bool versions = rowVersions_ == RowVersions::Present;
+    if (lastColumns_ && lastColumns_->versions == versions && lastColumns_->names.size() == record.count()) {
+        bool same = true;
+        for (int c = 0; c < record.count() && same; ++c)
+            same = record.fieldName(c) == lastColumns_->names[c];
+        if (same)
+            return lastColumns_->columns;
+    }
     // The first column of each name, letter case aside: one pass over the record.
     QHash<QString, int> byName;
     byName.reserve(record.count());
@@ -1024,7 +1049,11 @@ QVector<int> Dataset::columnIndexes(const QSqlRecord &record) const
     for (int i = 0; i < defs_.size(); ++i)
         if (defs_[i].kind == FieldKind::Data || defs_[i].kind == FieldKind::Computed)
             columns[i] = byName.value(lowerNames_[i], -1);
-    columns << (rowVersions_ == RowVersions::Present ? record.indexOf(rowVersionColumn) : -1);
+    columns << (versions ? record.indexOf(rowVersionColumn) : -1);
+    QStringList names;
+    for (int c = 0; c < record.count(); ++c)
+        names << record.fieldName(c);
+    lastColumns_ = ColumnsOfRecord{names, versions, columns};
     return columns;
 }
 
@@ -1472,6 +1501,10 @@ void Dataset::post()
                       {}});
     }
     const int rowIndex = view_[cur_];
+    const auto forgetCatchUp = qScopeGuard([this] {
+        caughtUp_.reset();
+        caughtUpWithWrite_ = false;
+    });
     writeInTransaction(rows_[rowIndex]);
     rows_[rowIndex].original.clear(); // stored as it stands now
 
@@ -1479,7 +1512,9 @@ void Dataset::post()
     saved_ = Row();
     modified_ = false;
     setState(DatasetState::Browse);
-    rearrangeView({rowIndex}, rowId);
+    QSet<int> touched = takeCaughtUp(rowIndex);
+    touched.insert(rowIndex);
+    rearrangeView(touched, rowId);
     emitReset();
     emitCurrent();
     // Details follow the posted row (a new master has its key now) before
@@ -1522,6 +1557,8 @@ SqlWriter Dataset::writer() const
 void Dataset::writeInTransaction(Row &row)
 {
     const auto unfold = qScopeGuard([this] { writeFolded_ = false; });
+    caughtUp_.reset();
+    foldedResults_.clear();
     const Row before = row;
     const WriteKind kind = state_ == DatasetState::Insert ? WriteKind::Insert : WriteKind::Update;
     const auto restore = [&row, &before] {
@@ -1536,16 +1573,21 @@ void Dataset::writeInTransaction(Row &row)
         // The stamp is in the row already; the write, the row as this write
         // left it and what the steps store with it commit together. Other
         // rows are re-read only after the commit.
-        Transaction transaction(connection_);
+        // Opened right before the write is sent, unless the write is one
+        // statement carrying all its steps (openWriteTransaction).
+        std::optional<Transaction> transaction;
         bool stored = false;
-        refused = kind == WriteKind::Insert ? writeInsert(row, query, stored) : writeUpdate(row, query, stored);
-        if (refused)
-            transaction.rollback();
-        else {
+        refused = kind == WriteKind::Insert ? writeInsert(row, query, stored, transaction)
+                                            : writeUpdate(row, query, stored, transaction);
+        if (refused) {
+            if (transaction)
+                transaction->rollback();
+        } else {
             if (!stored)
                 rereadRow(row);
             runWriteSteps(kind);
-            transaction.commit();
+            if (transaction)
+                transaction->commit();
         }
     } catch (...) {
         freshKeyIndex_ = -1;
@@ -1582,10 +1624,14 @@ void Dataset::adoptStoredValue(const QString &fieldName, const QVariant &value)
     Q_EMIT rowChanged(cur_);
 }
 
-QString Dataset::returnedColumns() const
+QString Dataset::returnedColumns()
 {
     if (keyIndexes_.isEmpty() || !connection_.dialect().returnsWrittenRow())
         return {};
+    // Settled before the columns are named: a write that re-reads the set
+    // of a detail (foldCatchUp) returns the row version with the row.
+    if (master_ && connection_.dialect().foldsWrites())
+        usesRowVersions();
     return selectText().returning;
 }
 
@@ -1604,34 +1650,131 @@ SqlText Dataset::folded(const SqlText &write, const QString &returning, FoldedWr
     if (returning.isEmpty() || !connection_.dialect().foldsWrites())
         return write;
     events.foldIntoWrite(*this, fold);
+    foldCatchUp(fold);
     if (fold.isEmpty())
         return write;
     writeFolded_ = true;
     return fold.statement(connection_.dialect(), write);
 }
 
-void Dataset::requireFolded(const FoldedWrite &fold, const QSqlQuery &query) const
+bool Dataset::readWriteResult(Row &row, QSqlQuery &query, bool &stored, const FoldedWrite &fold)
 {
-    const QList<FoldedWrite::Requirement> &requirements = fold.requirements();
-    for (int r = 0; r < requirements.size(); ++r)
-        if (query.value(FoldedWrite::requirementColumn(r)).toInt() != 1)
-            throw Error(requirements[r].refusal);
+    const QSqlRecord record = query.record();
+    const auto takeResults = [&] {
+        for (const QString &name : fold.results())
+            foldedResults_.insert(name, query.value(record.indexOf(name)));
+    };
+    if (!fold.catchesUp()) {
+        if (!readReturnedRow(row, query, stored))
+            return false;
+        takeResults();
+        return true;
+    }
+    CaughtUp caught;
+    caught.columns = columnIndexes(record);
+    caught.wholeSet = versionsSeen_.isNull();
+    const int writtenColumn = record.indexOf(FoldedWrite::writtenRowColumn());
+    const int countColumn = record.indexOf(setCountColumn);
+    const int markColumn = record.indexOf(rowVersionMarkColumn);
+    bool written = false;
+    while (query.next()) {
+        if (query.value(writtenColumn).toInt() == 1) {
+            if (countColumn >= 0)
+                caught.setCount = query.value(countColumn).toLongLong();
+            readColumns(row, query, caught.columns);
+            calculate(row);
+            takeResults();
+            stored = written = true;
+            caught.versions.note(query, row.version, markColumn);
+        } else {
+            caught.rows.push_back(readRow(query, caught.columns));
+            caught.versions.note(query, caught.rows.back().version, markColumn);
+        }
+    }
+    if (written)
+        caughtUp_ = std::move(caught);
+    return written;
 }
 
-std::optional<PostError> Dataset::writeInsert(Row &row, QSqlQuery &query, bool &stored)
+// Only a detail read by its master's link alone, all of its rows held:
+// the link's condition reads the same over the written row.
+void Dataset::foldCatchUp(FoldedWrite &fold) const
+{
+    const SqlDialect &dialect = connection_.dialect();
+    if (!master_ || !where_.isEmpty() || rowVersions_ != RowVersions::Present || morePackets_ || keyIndexes_.isEmpty()
+        || dialect.rowVersionMark().isEmpty() || !linkFetched_ || !linkUsable(fetchedLink_))
+        return;
+    FoldedWrite::CatchUp catchUp;
+    catchUp.table = tableName_;
+    catchUp.columns = selectText().returning;
+    catchUp.set = detailCondition(fetchedLink_);
+    if (state_ == DatasetState::Edit)
+        catchUp.written = keyCondition(rows_[view_[cur_]], true);
+    catchUp.mark = dialect.rowVersionMark();
+    catchUp.markAs = rowVersionMarkColumn;
+    // The first time the whole set is read: no count to check it by.
+    if (!versionsSeen_.isNull()) {
+        catchUp.unseen = dialect.rowVersionUnseen(dialect.quoteIdentifier(rowVersionColumn), versionsSeen_);
+        catchUp.countAs = setCountColumn;
+    }
+    fold.catchUp(std::move(catchUp));
+}
+
+// As the after-post re-read would have: the whole set the first time (held
+// rows it lacks are dropped), else the changed rows, checking the count.
+QSet<int> Dataset::takeCaughtUp(int writtenIndex)
+{
+    if (!caughtUp_)
+        return {};
+    const CaughtUp caught = std::move(*caughtUp_);
+    caughtUp_.reset();
+    caughtUpWithWrite_ = true;
+    Merged merged;
+    const HeldRowOf heldRowOf = caught.rows.size() > 4 ? byKeyText(heldRowsByKey())
+                                                       : HeldRowOf([this](const Row &fresh) { return heldRowWithKeyOf(fresh); });
+    for (const Row &fresh : caught.rows)
+        mergeFreshRow(fresh, caught.columns, heldRowOf, merged);
+    if (caught.wholeSet) {
+        merged.held.insert(writtenIndex);
+        unheldRows_ = merged.unheld;
+        versionsSeen_ = seenAfter({}, caught.versions);
+        return merged.held | dropRowsNotIn(merged.held);
+    }
+    unheldRows_ += merged.unheld;
+    versionsSeen_ = seenAfter(versionsSeen_, caught.versions);
+    QSet<int> touched = merged.held;
+    if (caught.setCount != liveRowCount() + unheldRows_)
+        touched.unite(dropRowsGoneElsewhere(detailCondition(fetchedLink_)));
+    return touched;
+}
+
+void Dataset::openWriteTransaction(std::optional<Transaction> &transaction, const FoldedWrite &fold)
+{
+    // One statement that carries every step of its transaction is atomic on
+    // its own: no BEGIN and COMMIT around it. Inside another transaction it
+    // keeps its savepoint, so a refusal leaves the outer one usable.
+    if (writeFolded_ && connection_.transactionDepth() == 0
+        && fold.carriedSteps() >= events.inWriteTransaction.size())
+        return;
+    transaction.emplace(connection_);
+}
+
+std::optional<PostError> Dataset::writeInsert(Row &row, QSqlQuery &query, bool &stored,
+                                              std::optional<Transaction> &transaction)
 {
     const bool keyFromDatabase = keyIndexes_.size() == 1 && row.values[keyIndexes_[0]].isNull();
     const QString returning = returnedColumns();
     const SqlWriter::Insert insert = writer().insert(row.values, returning);
     FoldedWrite fold;
-    if (!connection_.tryExec(query, folded(insert.statement, returning, fold))) {
+    const SqlText statement = folded(insert.statement, returning, fold);
+    openWriteTransaction(transaction, fold);
+    if (!connection_.tryExec(query, statement)) {
         failIfAFoldedStepFailed(connection_.dialect(), query.lastError(), fold,
                                 [&] { return loggedRefusal(query.lastError()); });
         return refusal(query.lastError());
     }
     if (insert.returnsRow) {
-        if (readReturnedRow(row, query, stored))
-            requireFolded(fold, query);
+        readWriteResult(row, query, stored, fold);
     } else if (insert.returnsKey && query.next()) {
         const int key = keyIndexes_[0];
         row.values[key] = fromDatabase(key, query.value(0));
@@ -1648,16 +1791,21 @@ SqlText Dataset::keyCondition(const Row &row, bool useOriginal) const
     return writer().keyCondition(useOriginal ? storedValues(row) : row.values);
 }
 
-std::optional<PostError> Dataset::writeUpdate(Row &row, QSqlQuery &query, bool &stored)
+std::optional<PostError> Dataset::writeUpdate(Row &row, QSqlQuery &query, bool &stored,
+                                              std::optional<Transaction> &transaction)
 {
     requireKey();
     const SqlWriter writer = this->writer();
     const QString returning = returnedColumns();
-    const std::optional<SqlText> statement = writer.update(row.values, storedValues(row), returning);
-    if (!statement)
+    const std::optional<SqlText> update = writer.update(row.values, storedValues(row), returning);
+    if (!update) {
+        transaction.emplace(connection_); // the steps still run
         return std::nullopt;
+    }
     FoldedWrite fold;
-    if (!connection_.tryExec(query, folded(*statement, returning, fold))) {
+    const SqlText statement = folded(*update, returning, fold);
+    openWriteTransaction(transaction, fold);
+    if (!connection_.tryExec(query, statement)) {
         failIfAFoldedStepFailed(connection_.dialect(), query.lastError(), fold,
                                 [&] { return loggedRefusal(query.lastError()); });
         return refusal(query.lastError());
@@ -1667,9 +1815,8 @@ std::optional<PostError> Dataset::writeUpdate(Row &row, QSqlQuery &query, bool &
             return writer.changedByOtherUser();
     } else {
         // No row returned: the optimistic check found another user's change.
-        if (!readReturnedRow(row, query, stored))
+        if (!readWriteResult(row, query, stored, fold))
             return writer.changedByOtherUser();
-        requireFolded(fold, query);
     }
     query.finish();
     return std::nullopt;
@@ -1804,6 +1951,8 @@ void Dataset::resyncAll()
     requireActive();
     detailsCheckBrowseMode();
     checkBrowseMode();
+    if (caughtUpWithWrite_)
+        return; // the write just posted read the set in its own statement
     if (keyIndexes_.isEmpty() || isQuery() || tableName_.isEmpty()) {
         refetchKeepingPosition();
         return;
@@ -2044,21 +2193,26 @@ Dataset::Merged Dataset::mergeStoredRows(const SqlText &select, const HeldRowOf 
         merged.versions.note(query, fresh.version, markColumn);
         if (countColumn >= 0)
             merged.setCount = query.value(countColumn).toLongLong();
-        const int index = heldRowOf(fresh);
-        if (index < 0) {
-            ++merged.unheld; // a row this snapshot does not hold
-            continue;
-        }
-        merged.held.insert(index);
-        Row &row = rows_[index];
-        for (int i = 0; i < defs_.size(); ++i)
-            if (columns[i] >= 0)
-                row.values[i] = fresh.values[i];
-        row.original.clear();
-        row.version = fresh.version;
-        calculate(row);
+        mergeFreshRow(fresh, columns, heldRowOf, merged);
     }
     return merged;
+}
+
+void Dataset::mergeFreshRow(const Row &fresh, const QVector<int> &columns, const HeldRowOf &heldRowOf, Merged &merged)
+{
+    const int index = heldRowOf(fresh);
+    if (index < 0) {
+        ++merged.unheld; // a row this snapshot does not hold
+        return;
+    }
+    merged.held.insert(index);
+    Row &row = rows_[index];
+    for (int i = 0; i < defs_.size(); ++i)
+        if (columns[i] >= 0)
+            row.values[i] = fresh.values[i];
+    row.original.clear();
+    row.version = fresh.version;
+    calculate(row);
 }
 
 // ---------------------------------------------------------------- bookmarks and finding

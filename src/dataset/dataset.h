@@ -28,6 +28,8 @@ class QSqlRecord;
 
 namespace dataset {
 
+class Transaction;
+
 class Connection;
 
 enum class DatasetState { Inactive, Browse, Edit, Insert, CalcFields };
@@ -241,6 +243,9 @@ public:
     // True while the inWriteTransaction steps run after a write that carried
     // in its own statement what the foldIntoWrite handlers asked for.
     bool writeFolded() const { return writeFolded_; }
+    // What a further write folded into the last write returned
+    // (FoldedWrite::alsoWrite); null when there was none.
+    QVariant foldedResult(const QString &name) const { return foldedResults_.value(name); }
     // Takes a value another write stored for a field of the current row (a
     // count kept in the database): the field shows it and compares with it
     // at the next write, without changing the row's state.
@@ -388,18 +393,29 @@ private:
     void startInsert(bool atEnd);
     void discardInsertedRow();
     // `stored` is set when the write brought the row back as stored.
-    std::optional<PostError> writeInsert(Row &row, QSqlQuery &query, bool &stored);
-    std::optional<PostError> writeUpdate(Row &row, QSqlQuery &query, bool &stored);
+    // `transaction` is opened right before the write is sent, where needed.
+    std::optional<PostError> writeInsert(Row &row, QSqlQuery &query, bool &stored,
+                                         std::optional<Transaction> &transaction);
+    std::optional<PostError> writeUpdate(Row &row, QSqlQuery &query, bool &stored,
+                                         std::optional<Transaction> &transaction);
+    void openWriteTransaction(std::optional<Transaction> &transaction, const FoldedWrite &fold);
     // The columns the write statement returns: the row as stored, where the
     // engine returns it with the write (one round trip instead of two).
-    QString returnedColumns() const;
+    QString returnedColumns();
     // False when the statement returned no row.
     bool readReturnedRow(Row &row, QSqlQuery &query, bool &stored);
+    // What a folded write returned: the written row (false when none came
+    // back, its requirements checked) and the set's other rows it caught up with.
+    bool readWriteResult(Row &row, QSqlQuery &query, bool &stored, const FoldedWrite &fold);
+    // Asks the write to read the set's other rows as well (the after-post
+    // re-read of a detail with row versions), where it can.
+    void foldCatchUp(FoldedWrite &fold) const;
+    // Takes the rows the committed write caught up with into the snapshot;
+    // returns the rows touched.
+    QSet<int> takeCaughtUp(int writtenIndex);
     // The write with what the foldIntoWrite handlers ask for, where the
     // engine folds writes; `fold` keeps what they asked.
     SqlText folded(const SqlText &write, const QString &returning, FoldedWrite &fold);
-    // Throws the refusal of the first requirement the written row says failed.
-    void requireFolded(const FoldedWrite &fold, const QSqlQuery &query) const;
     void writeInTransaction(Row &row);
     void deleteInTransaction(Row &row, QSqlQuery &query);
     void runWriteSteps(WriteKind kind);
@@ -413,6 +429,7 @@ private:
     // Takes the stored values of the held rows (found by their key) that the select returns.
     using HeldRowOf = std::function<int(const Row &fresh)>;
     Merged mergeStoredRows(const SqlText &select, const HeldRowOf &heldRowOf);
+    void mergeFreshRow(const Row &fresh, const QVector<int> &columns, const HeldRowOf &heldRowOf, Merged &merged);
     QHash<QString, int> heldRowsByKey() const;
     HeldRowOf byKeyText(const QHash<QString, int> &byKey) const;
     int heldRowWithKeyOf(const Row &fresh) const;
@@ -467,6 +484,14 @@ private:
     bool inferredTypes_ = false;
     QHash<QString, int> byName_; // lower-case name -> index
     QHash<QString, int> byExactName_; // name as declared -> the index byName_ gives
+    mutable QHash<const QChar *, int> byLiteral_; // a literal's characters -> the index (fieldIndex)
+    // The columns of the last record matched to the fields (columnIndexes).
+    struct ColumnsOfRecord {
+        QStringList names;
+        bool versions = false;
+        QVector<int> columns;
+    };
+    mutable std::optional<ColumnsOfRecord> lastColumns_;
     QVector<QString> lowerNames_;     // per field
     mutable std::optional<SelectText> selectText_;
     int freshKeyIndex_ = -1; // the key field the database gave the row just inserted
@@ -495,6 +520,17 @@ private:
     bool modified_ = false;
     WriteKind writeKind_ = WriteKind::None;
     bool writeFolded_ = false;
+    QHash<QString, QVariant> foldedResults_;
+    // The set's other rows as the last write read them, until it commits.
+    struct CaughtUp {
+        std::vector<Row> rows;
+        QVector<int> columns;
+        VersionsRead versions;
+        qint64 setCount = 0;
+        bool wholeSet = false;
+    };
+    std::optional<CaughtUp> caughtUp_;
+    bool caughtUpWithWrite_ = false; // during afterPost: the write re-read the set
     const Row *calcRow_ = nullptr;
 
     QString filterText_;

@@ -38,6 +38,16 @@ public:
         compact();
     }
 
+    // The handlers there are.
+    int size() const
+    {
+        int live = 0;
+        for (const Entry &entry : entries_)
+            if (entry.handler)
+                ++live;
+        return live;
+    }
+
     bool empty() const
     {
         for (const Entry &entry : entries_)

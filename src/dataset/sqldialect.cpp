@@ -181,6 +181,24 @@ QString SqlDialect::insert(const QString &table, const QStringList &columns) con
         + QStringLiteral(") VALUES (") + placeholders(columns.size()) + QLatin1Char(')');
 }
 
+SqlText SqlDialect::rowLockSelect(const QString &table, const QString &keyColumn, const QVariant &key) const
+{
+    const QString t = quoteIdentifier(table);
+    const QString k = quoteIdentifier(keyColumn);
+    SqlText select;
+    switch (engine_) {
+    case Engine::SQLite:
+        return select;
+    case Engine::PostgreSQL:
+        select.append(QStringLiteral("SELECT %1 FROM %2 WHERE %1 = ").arg(k, t)).bind(key).append(QStringLiteral(" FOR NO KEY UPDATE"));
+        return select;
+    case Engine::SqlServer:
+        select.append(QStringLiteral("SELECT %1 FROM %2 WITH (UPDLOCK, ROWLOCK) WHERE %1 = ").arg(k, t)).bind(key);
+        return select;
+    }
+    return select;
+}
+
 QString SqlDialect::insertReturning(const QString &table, const QStringList &columns,
                                     const QString &keyColumn) const
 {
@@ -359,19 +377,33 @@ QString SqlDialect::rowVersionMark() const
     // The statement's snapshot ("xmin:xmax:running,..."): it saw the writes of
     // every transaction before xmax that was not running then. A snapshot
     // counts the reader's own transaction as seen, though it may write more
-    // after the read: once it has written, the mark ("m:m:") sees only the
-    // transactions older than both it and the oldest one running.
-    return QStringLiteral("SELECT CASE WHEN own IS NULL THEN snapshot::text "
+    // after the read: once it had written before the statement, the mark
+    // ("m:m:") sees only the transactions older than both it and the oldest
+    // one running. A transaction whose first write is in the statement
+    // itself got its number after the snapshot, at or past xmax: unseen.
+    return QStringLiteral("SELECT CASE WHEN own IS NULL OR own >= pg_snapshot_xmax(snapshot) THEN snapshot::text "
                           "ELSE least(pg_snapshot_xmin(snapshot), own)::text || ':' "
                           "|| least(pg_snapshot_xmin(snapshot), own)::text || ':' END "
                           "FROM (SELECT pg_current_snapshot() AS snapshot, "
                           "pg_current_xact_id_if_assigned() AS own) AS reader");
 }
 
+QString SqlDialect::writtenSinceSnapshot(const QString &quotedColumn) const
+{
+    if (engine_ != Engine::PostgreSQL)
+        return {};
+    return QStringLiteral("NOT pg_visible_in_snapshot(%1::text::xid8, pg_current_snapshot())").arg(quotedColumn);
+}
+
 SqlText SqlDialect::rowVersionUnseen(const QString &quotedColumn, const QVariant &seen) const
 {
-    if (engine_ == Engine::PostgreSQL)
-        return {QStringLiteral("NOT pg_visible_in_snapshot(%1::text::xid8, ?::pg_snapshot)").arg(quotedColumn), {seen}};
+    if (engine_ == Engine::PostgreSQL) {
+        // Every transaction below the snapshot's xmin had ended: a plain
+        // comparison spares the conversion for the rows written before.
+        const qlonglong xmin = seen.toString().section(QLatin1Char(':'), 0, 0).toLongLong();
+        return {QStringLiteral("%1 >= ? AND NOT pg_visible_in_snapshot(%1::text::xid8, ?::pg_snapshot)").arg(quotedColumn),
+                {xmin, seen}};
+    }
     return {rowVersionValue(quotedColumn) + QStringLiteral(" > ?"), {seen}};
 }
 

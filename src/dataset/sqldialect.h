@@ -53,6 +53,10 @@ public:
 
     // INSERT without a returned key (tables whose key is a code column).
     QString insert(const QString &table, const QStringList &columns) const;
+    // A select of the row of `table` whose `keyColumn` is `key` that locks it
+    // against other writers until the transaction ends; empty on SQLite,
+    // which holds the whole database from the first write.
+    SqlText rowLockSelect(const QString &table, const QString &keyColumn, const QVariant &key) const;
 
     // Whether a write is worth returning the row as stored (RETURNING on
     // every column) instead of reading it again: a server across the network,
@@ -103,6 +107,10 @@ public:
     // The mark of RowVersionOrder::Snapshot as a query of one text value,
     // to run as a subquery of the read (empty on the other engines).
     QString rowVersionMark() const;
+    // True for a row whose version was written by a transaction the running
+    // statement does not see (written since its snapshot, or still open);
+    // empty where the engine cannot tell.
+    QString writtenSinceSnapshot(const QString &quotedColumn) const;
     // The condition that holds for a row written by a write a read did not
     // see; `seen` is what the read saw: the newest version it read where
     // versions come in commit order, its mark where by snapshot.

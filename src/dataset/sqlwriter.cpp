@@ -19,19 +19,17 @@ SqlWriter::Insert SqlWriter::insert(const QVariantList &values, const QString &r
         const FieldDef &def = defs_[i];
         if (def.kind != FieldKind::Data || def.type == FieldType::AutoInc || values[i].isNull())
             continue;
-        columns << dialect_.quoteIdentifier(def.name);
+        columns << def.name; // quoted once, by the dialect
         insert.statement.params << toParam_(i, values[i]);
     }
-    const QString table = dialect_.quoteIdentifier(table_);
     if (!returning.isEmpty()) {
         insert.returnsRow = true;
-        insert.statement.sql = dialect_.insert(table, columns) + QStringLiteral(" RETURNING ") + returning;
+        insert.statement.sql = dialect_.insert(table_, columns) + QStringLiteral(" RETURNING ") + returning;
         return insert;
     }
     insert.returnsKey = keyIndexes_.size() == 1 && values[keyIndexes_[0]].isNull();
-    insert.statement.sql = insert.returnsKey
-        ? dialect_.insertReturning(table, columns, dialect_.quoteIdentifier(defs_[keyIndexes_[0]].name))
-        : dialect_.insert(table, columns);
+    insert.statement.sql = insert.returnsKey ? dialect_.insertReturning(table_, columns, defs_[keyIndexes_[0]].name)
+                                             : dialect_.insert(table_, columns);
     return insert;
 }
 

@@ -86,19 +86,9 @@ void Transaction::rollback() noexcept
 void Transaction::lockRow(Connection &connection, const QString &table, const QString &keyColumn,
                           const QVariant &key)
 {
-    const SqlDialect &dialect = connection.dialect();
-    const QString t = dialect.quoteIdentifier(table);
-    const QString k = dialect.quoteIdentifier(keyColumn);
-    switch (connection.engine()) {
-    case Engine::SQLite:
-        return;
-    case Engine::PostgreSQL:
-        connection.exec(QStringLiteral("SELECT %1 FROM %2 WHERE %1 = ? FOR NO KEY UPDATE").arg(k, t), {key}).finish();
-        return;
-    case Engine::SqlServer:
-        connection.exec(QStringLiteral("SELECT %1 FROM %2 WITH (UPDLOCK, ROWLOCK) WHERE %1 = ?").arg(k, t), {key}).finish();
-        return;
-    }
+    const SqlText select = connection.dialect().rowLockSelect(table, keyColumn, key);
+    if (!select.sql.isEmpty())
+        connection.exec(select).finish();
 }
 
 } // namespace dataset

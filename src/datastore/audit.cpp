@@ -90,6 +90,7 @@ void SQLDM1::FoldHistoryCopy(Dataset &ds, dataset::FoldedWrite &write)
 {
     if (historyOn())
         write.copyRow(historyCopy(ds, UpdMarker, workstationName()));
+    write.carriesStep(); // CopyToShadow stores nothing more
 }
 
 void SQLDM1::CopyToShadow(Dataset &ds)

@@ -53,6 +53,7 @@ void SQLDM1::create(const dataset::ConnectionInfo &info)
         if (stampFoldable)
             ds->events.foldIntoWrite.add([this](Dataset &, dataset::FoldedWrite &write) {
                 write.require(RestoreStamp(*connection_).unchanged(restoreStamp_), RestoreStamp::refusal());
+                write.carriesStep();
             });
         ds->events.inWriteTransaction.add([this, stampFoldable](Dataset &d) {
             if (stampFoldable && d.writeFolded())

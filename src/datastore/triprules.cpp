@@ -7,6 +7,8 @@
 #include "dataset/error.h"
 #include "dataset/transaction.h"
 
+#include <utility>
+
 namespace datastore {
 
 using dataset::Dataset;
@@ -32,6 +34,7 @@ TripRules::TripRules(SQLDM1 &dm) : dm_(dm), common_(dm)
     trips.onFieldChange(u"Navrat"_s, [this](dataset::Field box) { VyjezdyTableCheckBoxChange(box, u"DO"_s); });
 
     work.events.newRecord.add([this](Dataset &ds) { VykonyTableNewRecord(ds); });
+    work.events.foldIntoWrite.add([this](Dataset &ds, dataset::FoldedWrite &write) { CountWithNewWorkRow(ds, write); });
     work.events.inWriteTransaction.add([this](Dataset &ds) { CountWorkRowsOfTrip(ds); });
     work.events.afterPost.add([this](Dataset &ds) { VykonyTableAfterPost(ds); });
     work.events.afterDelete.add([this](Dataset &ds) { VykonyTableAfterDelete(ds); });
@@ -105,22 +108,13 @@ void TripRules::VykonyTableNewRecord(Dataset &ds)
         ds.fieldByName(u"Okruh"_s).setValue(trip.fieldByName(u"Okruh"_s).value());
 }
 
-void TripRules::CountWorkRowsOfTrip(Dataset &work)
+// The work rows stored under the trip: those carrying its link values.
+dataset::SqlText TripRules::WorkRowsOfTrip(Dataset &work) const
 {
-    countedTrip_ = countedRows_ = QVariant();
-    const QVariant trip = work.fieldByName(u"IDV"_s).value();
-    if (trip.isNull())
-        return;
-    dataset::Connection &db = work.connection();
-    const dataset::SqlDialect &sql = db.dialect();
-    const QString trips = sql.quoteIdentifier(dm_.VyjezdyTable->tableName());
-    const QString id = sql.quoteIdentifier(u"ID"_s);
-    dataset::Transaction::lockRow(db, dm_.VyjezdyTable->tableName(), u"ID"_s, trip);
-    // The rows shown under the trip: those carrying its link values.
+    const dataset::SqlDialect &sql = work.connection().dialect();
     const QStringList link{u"DS"_s, u"Zaznam"_s, u"IDZ"_s, u"IDV"_s};
     dataset::SqlText count;
-    count.append(u"UPDATE "_s + trips + u" SET "_s + sql.quoteIdentifier(u"PocetV"_s) + u" = (SELECT COUNT(*) FROM "_s
-                 + sql.quoteIdentifier(work.tableName()) + u" WHERE "_s);
+    count.append(u"(SELECT COUNT(*) FROM "_s + sql.quoteIdentifier(work.tableName()) + u" WHERE "_s);
     for (const QString &column : link) {
         const QVariant value = work.fieldByName(column).value();
         count.append(column == link.first() ? QString() : u" AND "_s);
@@ -129,7 +123,61 @@ void TripRules::CountWorkRowsOfTrip(Dataset &work)
         else
             count.append(sql.quoteIdentifier(column) + u" = "_s).bind(sql.toParam(value));
     }
-    count.append(u") WHERE "_s + id + u" = "_s).bind(trip);
+    return count.append(u")"_s);
+}
+
+// A new work row where the engine folds writes: its own statement stores
+// the trip's count, under the trip's row lock that statement's update
+// takes. A trip row that another writer changed since the statement's
+// snapshot (a work row of the trip added or deleted at the same moment,
+// counted under the same lock) takes one more than that writer stored;
+// any other the count of its stored rows, which the statement sees all of,
+// and the new one.
+void TripRules::CountWithNewWorkRow(Dataset &work, dataset::FoldedWrite &write)
+{
+    countFolded_ = false;
+    const dataset::SqlDialect &sql = work.connection().dialect();
+    const QString changedMeanwhile = sql.writtenSinceSnapshot(sql.quoteIdentifier(u"RowVer"_s));
+    const QVariant trip = work.fieldByName(u"IDV"_s).value();
+    if (work.state() != dataset::DatasetState::Insert || trip.isNull() || changedMeanwhile.isEmpty())
+        return;
+    const QString count = sql.quoteIdentifier(u"PocetV"_s);
+    dataset::SqlText update;
+    update.append(u"UPDATE "_s + sql.quoteIdentifier(dm_.VyjezdyTable->tableName()) + u" SET "_s + count
+                  + u" = CASE WHEN "_s + changedMeanwhile + u" THEN COALESCE("_s + count + u", 0) + 1 ELSE "_s)
+        .append(WorkRowsOfTrip(work))
+        .append(u" + 1 END WHERE "_s + sql.quoteIdentifier(u"ID"_s) + u" = "_s)
+        .bind(trip)
+        .append(u" RETURNING "_s + count);
+    write.alsoWrite(update, u"PocetV_zapis"_s);
+    write.carriesStep();
+    countFolded_ = true;
+}
+
+void TripRules::CountWorkRowsOfTrip(Dataset &work)
+{
+    countedTrip_ = countedRows_ = QVariant();
+    const QVariant trip = work.fieldByName(u"IDV"_s).value();
+    if (trip.isNull())
+        return;
+    if (work.writeFolded() && std::exchange(countFolded_, false)) {
+        const QVariant stored = work.foldedResult(u"PocetV_zapis"_s);
+        if (!stored.isNull()) {
+            countedTrip_ = trip;
+            countedRows_ = stored;
+        }
+        return;
+    }
+    dataset::Connection &db = work.connection();
+    const dataset::SqlDialect &sql = db.dialect();
+    const QString trips = sql.quoteIdentifier(dm_.VyjezdyTable->tableName());
+    const QString id = sql.quoteIdentifier(u"ID"_s);
+    dataset::Transaction::lockRow(db, dm_.VyjezdyTable->tableName(), u"ID"_s, trip);
+    dataset::SqlText count;
+    count.append(u"UPDATE "_s + trips + u" SET "_s + sql.quoteIdentifier(u"PocetV"_s) + u" = "_s)
+        .append(WorkRowsOfTrip(work))
+        .append(u" WHERE "_s + id + u" = "_s)
+        .bind(trip);
     // The count comes back with the update where the engine can say it in
     // one statement (SQL Server's OUTPUT would refuse a table with triggers).
     const bool returning = db.engine() != dataset::Engine::SqlServer;

@@ -29,12 +29,15 @@ private:
     // trip's row lock, so that workstations adding rows to one trip at once
     // count each other's rows and no later post of the trip can be refused
     // over the count.
+    void CountWithNewWorkRow(dataset::Dataset &work, dataset::FoldedWrite &write);
     void CountWorkRowsOfTrip(dataset::Dataset &work);
+    dataset::SqlText WorkRowsOfTrip(dataset::Dataset &work) const;
     // After the write: the trip shown takes the stored count.
     void ShowCountOnTrip();
 
     QVariant countedTrip_;
     QVariant countedRows_;
+    bool countFolded_ = false; // the write under way stores the count itself
 
     SQLDM1 &dm_;
     EntryCommon common_;

@@ -230,6 +230,75 @@ TEST_P(RowVersionTest, StatementsAndRowsOfAPostDoNotGrowWithTheShift)
                                           << large.second.rows << " rows";
 }
 
+// The diary re-reads the shift's rows after every post (in the post's
+// afterPost step); on PostgreSQL the write's own statement reads them.
+TEST_P(RowVersionTest, ThePostOfANewRowShowsWhatOtherWorkstationsDidToTheShiftMeanwhile)
+{
+    const QString mine = QStringLiteral("Moje");
+    const auto postMine = [&](Dataset &duty) {
+        duty.append();
+        duty.fieldByName(QStringLiteral("Jmeno")).setValue(mine);
+        return costOf([&] { duty.post(); });
+    };
+    const struct {
+        const char *what;
+        std::function<void()> elsewhere;
+        QStringList expected;
+    } cases[] = {
+        {"changed", [this] { rename(QStringLiteral("N3"), QStringLiteral("N3 jinde")); },
+         {mine, QStringLiteral("N1"), QStringLiteral("N2"), QStringLiteral("N3 jinde")}},
+        {"deleted", [this] { other->exec(QStringLiteral("DELETE FROM Disp WHERE Jmeno = 'N2'")); },
+         {mine, QStringLiteral("N1"), QStringLiteral("N3")}},
+        {"moved to another shift", [this] { other->exec(QStringLiteral("UPDATE Disp SET Zaznam = 2 WHERE Jmeno = 'N1'")); },
+         {mine, QStringLiteral("N2"), QStringLiteral("N3")}},
+        {"added (stays out until a requery)", [this] { addEntries(1, QStringLiteral("Cizí"), 1); },
+         {mine, QStringLiteral("N1"), QStringLiteral("N2"), QStringLiteral("N3")}},
+    };
+    // Re-read once before (the versions known), or the post is the first
+    // write after opening (the whole set is read with it).
+    for (const bool reReadBefore : {true, false}) {
+        for (const auto &c : cases) {
+            SCOPED_TRACE(std::string(c.what) + (reReadBefore ? ", re-read before" : ", first write after opening"));
+            other->exec(QStringLiteral("DELETE FROM Disp"));
+            addEntries(1, QStringLiteral("N"), 3);
+            auto duty = openDuty();
+            duty->events.afterPost.add([](Dataset &ds) { ds.resyncAll(); });
+            if (reReadBefore)
+                duty->resyncAll();
+            c.elsewhere();
+            const Cost cost = postMine(*duty);
+            EXPECT_EQ(names(*duty), c.expected);
+            EXPECT_EQ(duty->fieldByName(QStringLiteral("Jmeno")).asString(), mine) << "the posted row stays current";
+            if (reReadBefore && GetParam() == dataset::Engine::PostgreSQL && c.expected.size() == 4) {
+                EXPECT_EQ(cost.statements, 1u) << "the write and its re-read in one statement, no BEGIN and COMMIT";
+            }
+
+            // What the post read is not read again.
+            const Cost quiet = costOf([&] { duty->resyncAll(); });
+            EXPECT_LE(quiet.rows, 2) << "rows read by the next re-read";
+            duty->requery();
+            EXPECT_EQ(names(*duty).contains(QStringLiteral("Cizí1")), QString::fromLatin1(c.what).startsWith(u"added"));
+        }
+    }
+
+    // A shift that had no rows when it was read: the post reads its whole
+    // set, and what others add meanwhile stays out as before.
+    auto empty = openDuty();
+    ASSERT_TRUE(shifts->locate(QStringLiteral("Zaznam"), 2));
+    empty->events.afterPost.add([](Dataset &ds) { ds.resyncAll(); });
+    ASSERT_EQ(empty->recordCount(), 0);
+    addEntries(2, QStringLiteral("Cizí"), 1);
+    postMine(*empty);
+    EXPECT_EQ(names(*empty), QStringList{mine});
+    rename(QStringLiteral("Cizí1"), QStringLiteral("Cizí1 znovu"));
+    empty->edit();
+    empty->fieldByName(QStringLiteral("Jmeno")).setValue(QStringLiteral("Moje 2"));
+    empty->post();
+    EXPECT_EQ(names(*empty), QStringList{QStringLiteral("Moje 2")});
+    empty->requery();
+    EXPECT_EQ(names(*empty), (QStringList{QStringLiteral("Cizí1 znovu"), QStringLiteral("Moje 2")}));
+}
+
 // PostgreSQL numbers a write by its transaction when it happens: a write
 // still open during another workstation's read, committed after a newer
 // write that read saw, is re-read all the same.

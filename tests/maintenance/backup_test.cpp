@@ -200,6 +200,9 @@ TEST_P(BackupTest, RestoreBringsTheRowsBackAndRefusesTheOtherWorkstationsNextPos
         EXPECT_EQ(e.message(), datastore::RestoreStamp::refusal());
     }
     EXPECT_EQ(vehiclesIn(*fresh), (QStringList{"A1", "A2"}));
+    EXPECT_TRUE(testing_support::column(*fresh, QStringLiteral("SELECT SPZ FROM Ciselnik_Shadow WHERE SPZ = 'N1'"))
+                    .isEmpty())
+        << "no history copy of the refused row";
 }
 
 TEST_P(BackupTest, RestoreAnsweredNoChangesNothing)

@@ -10,6 +10,7 @@
 
 #include <QApplication>
 #include <QBarCategoryAxis>
+#include <QCategoryAxis>
 #include <QBarSeries>
 #include <QBarSet>
 #include <QChart>
@@ -427,6 +428,22 @@ void MaterialDashboard::showCentres()
     y->applyNiceNumbers();
 }
 
+// The bars stand at 0, 1, 2, …; the axis names the lower edges of the
+// classes in g/m², at most about a dozen of them, so that none is cut short.
+QCategoryAxis *MaterialDashboard::densityAxis(const QList<DensityDistribution::Bin> &bins)
+{
+    auto *axis = new QCategoryAxis();
+    axis->setLabelsPosition(QCategoryAxis::AxisLabelsPositionOnValue);
+    axis->setTitleText(u"g/m²"_s);
+    axis->setRange(-0.5, std::max<qsizetype>(bins.size(), 1) - 0.5);
+    const qsizetype step = std::max<qsizetype>(1, (bins.size() + 11) / 12);
+    for (qsizetype i = 0; i < bins.size(); i += step)
+        axis->append(QString::number(bins[i].from), double(i) - 0.5);
+    if (!bins.isEmpty() && (bins.size() - 1) % step != 0)
+        axis->append(QString::number(bins.last().to + 1), double(bins.size()) - 0.5);
+    return axis;
+}
+
 void MaterialDashboard::showDensity()
 {
     const int material = material_->currentData().toInt();
@@ -447,14 +464,11 @@ void MaterialDashboard::showDensity()
     inside->setColor(QColor(0x2c, 0xa0, 0x2c));
     auto *outside = new QBarSet(u"Mimo pásmo"_s);
     outside->setColor(QColor(0xd6, 0x27, 0x28));
-    QStringList categories;
     const auto bins = distribution.bins();
     QTableWidget *table = numbers_[DensityTab];
     table->setRowCount(int(bins.size()));
     for (int i = 0; i < bins.size(); ++i) {
         const auto &bin = bins[i];
-        // The class by its lower edge: a short label the chart can show upright.
-        categories << QString::number(bin.from);
         inside->append(double(bin.inside));
         outside->append(double(bin.outside));
         table->setItem(i, 0, numberItem(double(bin.from), 0));
@@ -469,11 +483,8 @@ void MaterialDashboard::showDensity()
     else
         delete outside;
     chart->addSeries(bars);
-    auto *x = new QBarCategoryAxis();
-    x->append(categories);
-    x->setTitleText(u"g/m² (od)"_s);
-    x->setLabelsAngle(categories.size() > 30 ? -90 : 0);
-    chart->addAxis(x, Qt::AlignBottom);
+    chart->addAxis(densityAxis(bins), Qt::AlignBottom);
+    QAbstractAxis *x = chart->axes(Qt::Horizontal).constFirst();
     auto *y = new QValueAxis();
     y->setTitleText(u"počet výkonů"_s);
     y->setLabelFormat(u"%.0f"_s);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "densitybands.h"
+#include "densitydistribution.h"
 #include "materialconsumption.h"
 
 #include <QDialog>
@@ -14,6 +15,7 @@ class QTabWidget;
 class QTableWidget;
 
 QT_BEGIN_NAMESPACE
+class QCategoryAxis;
 class QChartView;
 QT_END_NAMESPACE
 
@@ -67,6 +69,7 @@ private:
     void showDays();
     void showCentres();
     void showDensity();
+    static QCategoryAxis *densityAxis(const QList<DensityDistribution::Bin> &bins);
     void editBands();
     QString tabName(int tab) const;
 

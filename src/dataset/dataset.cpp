@@ -13,6 +13,7 @@
 #include <QSqlRecord>
 #include <algorithm>
 #include <limits>
+#include <utility>
 
 namespace dataset {
 
@@ -1951,8 +1952,10 @@ void Dataset::resyncAll()
     requireActive();
     detailsCheckBrowseMode();
     checkBrowseMode();
-    if (caughtUpWithWrite_)
-        return; // the write just posted read the set in its own statement
+    // The first re-read after the post (the after-post rule's) was done by
+    // the write's own statement; a later one reads again.
+    if (std::exchange(caughtUpWithWrite_, false))
+        return;
     if (keyIndexes_.isEmpty() || isQuery() || tableName_.isEmpty()) {
         refetchKeepingPosition();
         return;

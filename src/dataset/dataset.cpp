@@ -1558,7 +1558,6 @@ SqlWriter Dataset::writer() const
 void Dataset::writeInTransaction(Row &row)
 {
     const auto unfold = qScopeGuard([this] { writeFolded_ = false; });
-    caughtUp_.reset();
     foldedResults_.clear();
     const Row before = row;
     const WriteKind kind = state_ == DatasetState::Insert ? WriteKind::Insert : WriteKind::Update;
@@ -1727,26 +1726,19 @@ QSet<int> Dataset::takeCaughtUp(int writtenIndex)
 {
     if (!caughtUp_)
         return {};
-    const CaughtUp caught = std::move(*caughtUp_);
-    caughtUp_.reset();
+    const CaughtUp caught = *std::exchange(caughtUp_, std::nullopt);
     caughtUpWithWrite_ = true;
     Merged merged;
+    merged.versions = caught.versions;
     const HeldRowOf heldRowOf = caught.rows.size() > 4 ? byKeyText(heldRowsByKey())
                                                        : HeldRowOf([this](const Row &fresh) { return heldRowWithKeyOf(fresh); });
     for (const Row &fresh : caught.rows)
         mergeFreshRow(fresh, caught.columns, heldRowOf, merged);
     if (caught.wholeSet) {
         merged.held.insert(writtenIndex);
-        unheldRows_ = merged.unheld;
-        versionsSeen_ = seenAfter({}, caught.versions);
-        return merged.held | dropRowsNotIn(merged.held);
+        return tookWholeSet(merged);
     }
-    unheldRows_ += merged.unheld;
-    versionsSeen_ = seenAfter(versionsSeen_, caught.versions);
-    QSet<int> touched = merged.held;
-    if (caught.setCount != liveRowCount() + unheldRows_)
-        touched.unite(dropRowsGoneElsewhere(detailCondition(fetchedLink_)));
-    return touched;
+    return tookChanges(merged, caught.setCount, detailCondition(fetchedLink_));
 }
 
 void Dataset::openWriteTransaction(std::optional<Transaction> &transaction, const FoldedWrite &fold)
@@ -2071,10 +2063,26 @@ void Dataset::resyncByKeys()
 // from now on; held rows the set no longer has are dropped.
 void Dataset::resyncWholeSet(const SqlText &condition)
 {
-    const Merged merged = mergeStoredRows(tableSelect(condition), byKeyText(heldRowsByKey()));
-    dropRowsNotIn(merged.held);
+    tookWholeSet(mergeStoredRows(tableSelect(condition), byKeyText(heldRowsByKey())));
+}
+
+QSet<int> Dataset::tookWholeSet(const Merged &merged)
+{
     unheldRows_ = merged.unheld;
     versionsSeen_ = seenAfter({}, merged.versions);
+    return merged.held | dropRowsNotIn(merged.held);
+}
+
+// A count that differs from the rows held and known means rows went
+// elsewhere: their keys are checked then.
+QSet<int> Dataset::tookChanges(const Merged &merged, qint64 inSet, const SqlText &condition)
+{
+    unheldRows_ += merged.unheld;
+    versionsSeen_ = seenAfter(versionsSeen_, merged.versions);
+    QSet<int> touched = merged.held;
+    if (inSet != liveRowCount() + unheldRows_)
+        touched.unite(dropRowsGoneElsewhere(condition));
+    return touched;
 }
 
 void Dataset::VersionsRead::note(const QSqlQuery &query, qint64 version, int markColumn)
@@ -2108,8 +2116,7 @@ QVariant Dataset::seenAfter(const QVariant &before, const VersionsRead &read) co
 
 // The rows written since the snapshot last read its set, and the current
 // row (the one just posted or about to be edited), with the count of the
-// whole set in the same statement. A count that differs from the rows held
-// and known means rows went elsewhere: their keys are checked then.
+// whole set in the same statement.
 QSet<int> Dataset::resyncChanged(const SqlText &condition)
 {
     const QString table = connection_.dialect().quoteIdentifier(tableName_);
@@ -2125,8 +2132,6 @@ QSet<int> Dataset::resyncChanged(const SqlText &condition)
         changed.append(QStringLiteral(" OR (")).append(keyCondition(rows_[view_[cur_]], false)).append(QStringLiteral(")"));
     const Merged merged = mergeStoredRows(tableSelect(bothHold(condition, changed), count),
                                           [this](const Row &fresh) { return heldRowWithKeyOf(fresh); });
-    unheldRows_ += merged.unheld;
-    versionsSeen_ = seenAfter(versionsSeen_, merged.versions);
     qint64 inSet = 0;
     if (merged.setCount) {
         inSet = *merged.setCount;
@@ -2138,10 +2143,7 @@ QSet<int> Dataset::resyncChanged(const SqlText &condition)
         QSqlQuery query = connection_.exec(alone);
         inSet = query.next() ? query.value(0).toLongLong() : 0;
     }
-    QSet<int> touched = merged.held;
-    if (inSet != liveRowCount() + unheldRows_)
-        touched.unite(dropRowsGoneElsewhere(condition));
-    return touched;
+    return tookChanges(merged, inSet, condition);
 }
 
 // Reads the keys of the set and drops the held rows it no longer has.

@@ -445,6 +445,11 @@ private:
     void resyncWholeSet(const SqlText &condition);
     // Returns the rows it changed or dropped.
     QSet<int> resyncChanged(const SqlText &condition);
+    // The snapshot after a read of its whole set (held rows it lacks are
+    // dropped), or of what changed in it, the set counting `inSet` rows;
+    // both return the rows re-read or dropped.
+    QSet<int> tookWholeSet(const Merged &merged);
+    QSet<int> tookChanges(const Merged &merged, qint64 inSet, const SqlText &condition);
     QSet<int> dropRowsNotIn(const QSet<int> &kept);
     QSet<int> dropRowsGoneElsewhere(const SqlText &condition);
     int liveRowCount() const;

@@ -13,8 +13,9 @@ namespace dataset {
 
 // What the write of a row carries along in its own statement, on an engine
 // that runs several writes as one statement (SqlDialect::foldsWrites): copies
-// of the row as written into other tables, and conditions the database must
-// meet for the write to stand. One round trip instead of one per step.
+// of the row as written into other tables, further writes, conditions the
+// database must meet for the write to stand, and the re-read of the writer's
+// set. One round trip instead of one per step.
 class FoldedWrite {
 public:
     // A copy of the written row into `table`: the row's `columns` as the
@@ -66,11 +67,11 @@ public:
     int carriedSteps() const { return carriedSteps_; }
     bool isEmpty() const { return copies_.isEmpty() && requirements_.isEmpty() && writes_.isEmpty() && !catchUp_; }
     bool catchesUp() const { return catchUp_.has_value(); }
-    const QList<Requirement> &requirements() const { return requirements_; }
 
     // The statement that runs `write` (an INSERT or UPDATE returning the row)
-    // with the copies, and returns the written row with one column per
-    // requirement (requirementColumn(i), true when it holds). Catching up,
+    // with the copies and further writes, and returns the written row with
+    // one column per requirement (requirementColumn(i), 1: a requirement that
+    // does not hold fails the statement) and per further write. Catching up,
     // the set's other rows follow in any order, writtenRowColumn() telling
     // the written row (1) from them (0); the mark and the count come with
     // the written row alone.

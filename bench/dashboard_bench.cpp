@@ -12,13 +12,11 @@
 // centres. With --sql it prints instead the aggregate statements of the
 // opening (own centre) or of all centres, one per line, with their values
 // written in, for the engine's own command-line client (the floor).
-#include "answeringoperator.h"
+#include "benchlogin.h"
 #include "benchoptions.h"
 
 #include "dataset/connection.h"
 #include "dataset/error.h"
-#include "datastore/datamodule.h"
-#include "datastore/session.h"
 #include "reports/materialconsumption.h"
 #include "reports/materialdashboard.h"
 
@@ -65,13 +63,8 @@ int printStatements(datastore::SQLDM1 &dm, bool allCentres)
 
 int run(const BenchOptions &options)
 {
-    datastore::Session session;
-    session.LoginUser = QStringLiteral("Admin");
-    session.LoginKod = QStringLiteral("1");
-    session.LoginDS = options.text(QStringLiteral("centre"), QStringLiteral("11"));
-    AnsweringOperator op;
-    datastore::SQLDM1 dm(session);
-    dm.setOperator(&op);
+    BenchLogin login(options);
+    datastore::SQLDM1 &dm = login.dm;
     dm.create(options.connection());
     const QString sql = options.text(QStringLiteral("sql"));
     if (!sql.isEmpty())

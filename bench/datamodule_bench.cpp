@@ -9,11 +9,9 @@
 // every post, statements of one). Last, one post of each kind runs with
 // PostgreSQL's statement log switched on for this session, so that the
 // caller can count what reached the server. Prints "key value" lines.
-#include "answeringoperator.h"
+#include "benchlogin.h"
 #include "benchoptions.h"
 
-#include "datastore/datamodule.h"
-#include "datastore/session.h"
 
 #include "dataset/error.h"
 
@@ -90,13 +88,9 @@ void logged(datastore::SQLDM1 &dm, int i, const std::function<void(int)> &operat
 
 int run(const BenchOptions &options)
 {
-    datastore::Session session;
-    session.LoginUser = QStringLiteral("Admin");
-    session.LoginKod = QStringLiteral("1");
-    session.LoginDS = options.text(QStringLiteral("centre"), QStringLiteral("11"));
-    AnsweringOperator op;
-    datastore::SQLDM1 dm(session);
-    dm.setOperator(&op);
+    BenchLogin login(options);
+    datastore::SQLDM1 &dm = login.dm;
+    const datastore::Session &session = login.session;
 
     QElapsedTimer timer;
     timer.start();

@@ -9,12 +9,10 @@
 // painted) and moves it to the shift in the middle of the centre's season
 // and back (the header, the detail grids and the course of duty follow).
 // Prints "key value" lines: the time of every opening and every move.
-#include "answeringoperator.h"
+#include "benchlogin.h"
 #include "benchoptions.h"
 
 #include "dataset/error.h"
-#include "datastore/datamodule.h"
-#include "datastore/session.h"
 #include "diary/denik2007form.h"
 #include "diary/diaryopening.h"
 
@@ -48,13 +46,9 @@ void settle(QWidget &window)
 
 int run(const BenchOptions &options)
 {
-    datastore::Session session;
-    session.LoginUser = QStringLiteral("Admin");
-    session.LoginKod = QStringLiteral("1");
-    session.LoginDS = options.text(QStringLiteral("centre"), QStringLiteral("11"));
-    AnsweringOperator op;
-    datastore::SQLDM1 dm(session);
-    dm.setOperator(&op);
+    BenchLogin login(options);
+    datastore::SQLDM1 &dm = login.dm;
+    const datastore::Session &session = login.session;
     dm.create(options.connection());
     const QString middle = middleShiftNumber(dm.connection(), session.LoginDS);
 

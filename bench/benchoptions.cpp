@@ -1,6 +1,7 @@
 #include "benchoptions.h"
 
 #include "dataset/error.h"
+#include "dataset/localzone.h"
 
 #include <QCoreApplication>
 
@@ -61,6 +62,7 @@ QString BenchOptions::joined(const QList<double> &values)
 int BenchOptions::runProgram(int argc, char **argv, const std::function<int(const BenchOptions &)> &body,
                              const Application &application)
 {
+    dataset::LocalZone::pin();
     const std::unique_ptr<QCoreApplication> app =
         application ? application(argc, argv) : std::make_unique<QCoreApplication>(argc, argv);
     QStringList arguments = QCoreApplication::arguments();

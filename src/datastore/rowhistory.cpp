@@ -215,13 +215,15 @@ QList<DeletedRow> RowHistory::deletedIn(const QString &table, const QString &cen
     const auto q = [&](const char *name) { return dialect.quoteIdentifier(QString::fromLatin1(name)); };
     const QString history = dialect.quoteIdentifier(historyTable(table));
     // The last copy of each row of the shift, when it is a deletion and the
-    // row is gone.
+    // row is gone. The marker stands in the text: the index of the deletions
+    // holds only the copies marked "-", and the engines use such an index only
+    // for a condition they can see when planning.
     const QString sql =
-        QStringLiteral("SELECT s.* FROM %1 s WHERE s.%3 = ? AND s.%4 = ? AND s.%5 = ? "
+        QStringLiteral("SELECT s.* FROM %1 s WHERE s.%3 = ? AND s.%4 = ? AND s.%5 = '-' "
                        "AND s.%6 = (SELECT MAX(t.%6) FROM %1 t WHERE t.%7 = s.%7) "
                        "AND NOT EXISTS (SELECT 1 FROM %2 x WHERE x.%7 = s.%7) ORDER BY s.%6")
             .arg(history, dialect.quoteIdentifier(table), q("DS"), q("Zaznam"), q("sUPD"), q("IDShadow"), q("ID"));
-    QSqlQuery query = dm_.connection().exec(sql, {centre, shiftNumber, QStringLiteral("-")});
+    QSqlQuery query = dm_.connection().exec(sql, {centre, shiftNumber});
     QList<DeletedRow> rows;
     for (const RowVersion &copy : readCopies(query))
         rows << DeletedRow{table, copy.id, copy};

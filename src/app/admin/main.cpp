@@ -3,6 +3,7 @@
 #include "reports/reportcommand.h"
 
 #include "dataset/failuretext.h"
+#include "dataset/localzone.h"
 #include "dataset/runtimefolder.h"
 
 #include <QCoreApplication>
@@ -23,6 +24,7 @@ int run(int argc, char *argv[])
     // Printing lays out text with fonts, which needs a GUI application; on a
     // machine without a screen it runs offscreen.
     dataset::RuntimeFolder::ensure();
+    dataset::LocalZone::pin();
     std::unique_ptr<QCoreApplication> app;
     if (isReportCommand(argc, argv)) {
         if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))

@@ -5,6 +5,7 @@
 #include "shell/vstup1.h"
 
 #include "dataset/failuretext.h"
+#include "dataset/localzone.h"
 #include "dataset/runtimefolder.h"
 #include "widgets/czechtranslation.h"
 #include "widgets/focusframes.h"
@@ -54,6 +55,7 @@ int main(int argc, char **argv)
     std::unique_ptr<QApplication> app;
     try {
         dataset::RuntimeFolder::ensure();
+        dataset::LocalZone::pin();
         app = std::make_unique<QApplication>(argc, argv);
         widgets::CzechTranslation::install(*app);
         widgets::FocusFrames::install(*app);

@@ -172,6 +172,7 @@ Connection::Connection(const ConnectionInfo &info) : info_(info), name_(nextConn
 Connection::~Connection()
 {
     prepared_.clear();
+    resultRecords_.clear();
     watchdog_.reset();
     {
         QSqlDatabase db = QSqlDatabase::database(name_, false);
@@ -250,6 +251,7 @@ void Connection::watchServer()
 void Connection::close()
 {
     prepared_.clear();
+    resultRecords_.clear();
     watchdog_.reset();
     QSqlDatabase db = database();
     db.close();
@@ -307,11 +309,26 @@ QT_WARNING_POP
         // A bounded set: a statement text built from a filter the user typed
         // is seldom repeated.
         constexpr int Kept = 200;
-        if (prepared_.size() >= Kept && !prepared_.contains(sql))
+        if (prepared_.size() >= Kept && !prepared_.contains(sql)) {
             prepared_.clear();
+            resultRecords_.clear();
+        }
         prepared_.insert(sql, query);
     }
     return true;
+}
+
+QSqlRecord Connection::resultRecord(const QSqlQuery &query) const
+{
+    if (info_.engine != Engine::PostgreSQL)
+        return query.record();
+    const QString sql = query.lastQuery();
+    if (!prepared_.contains(sql))
+        return query.record();
+    const auto known = resultRecords_.constFind(sql);
+    if (known != resultRecords_.cend())
+        return *known;
+    return *resultRecords_.insert(sql, query.record());
 }
 
 void Connection::throwNotAnswering(const SqlText &statement) const

@@ -6,6 +6,7 @@
 
 #include <QSqlDatabase>
 #include <QSqlQuery>
+#include <QSqlRecord>
 #include <QHash>
 #include <QString>
 #include <functional>
@@ -63,6 +64,9 @@ public:
     // PostgreSQL a statement is prepared once and kept for the life of the
     // connection, so a repeated one costs a single round trip.
     quint64 prepareCount() const { return prepareCount_; }
+    // The columns of the result of `query`, run by this connection: those of
+    // a statement kept prepared are asked of the driver once.
+    QSqlRecord resultRecord(const QSqlQuery &query) const;
 
 private:
     // A prepared statement of this SQL text ready to run again, or a new one
@@ -86,6 +90,8 @@ private:
     // a kept statement pins nothing on the server (SQLite's would keep a read
     // transaction open).
     mutable QHash<QString, QSqlQuery> prepared_;
+    // The result's columns of statements in prepared_, once asked.
+    mutable QHash<QString, QSqlRecord> resultRecords_;
     std::unique_ptr<StatementWatchdog> watchdog_;
 };
 

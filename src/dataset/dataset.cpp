@@ -44,6 +44,17 @@ const QString setCountColumn = QStringLiteral("RowsInSet");
 // versions are not handed out in commit order (SqlDialect::rowVersionMark).
 const QString rowVersionMarkColumn = QStringLiteral("RowVerMark");
 
+// The column of that name, letter case aside: QSqlRecord::indexOf also
+// looks for a table's name before a dot, which none of these names has, at
+// several times the cost, on every write.
+int columnNamed(const QSqlRecord &record, const QString &name)
+{
+    for (int c = 0; c < record.count(); ++c)
+        if (record.fieldName(c).compare(name, Qt::CaseInsensitive) == 0)
+            return c;
+    return -1;
+}
+
 QStringList splitFields(const QString &fields)
 {
     QStringList out;
@@ -974,7 +985,7 @@ void Dataset::close()
 int Dataset::fetch(const SqlText &statement, bool append)
 {
     QSqlQuery query = connection_.exec(statement);
-    const QSqlRecord record = query.record();
+    const QSqlRecord record = connection_.resultRecord(query);
     const bool buildingFields = !defsReady_;
     if (buildingFields) {
         buildFields(&record);
@@ -995,7 +1006,7 @@ int Dataset::fetch(const SqlText &statement, bool append)
     // may have changed since the first packet with a lower version than
     // theirs.
     VersionsRead versions;
-    const int markColumn = record.indexOf(rowVersionMarkColumn);
+    const int markColumn = columnNamed(record, rowVersionMarkColumn);
     while (query.next()) {
         rows_.push_back(readRow(query, columns));
         versions.note(query, rows_.back().version, markColumn);
@@ -1050,7 +1061,7 @@ QVector<int> Dataset::columnIndexes(const QSqlRecord &record) const
     for (int i = 0; i < defs_.size(); ++i)
         if (defs_[i].kind == FieldKind::Data || defs_[i].kind == FieldKind::Computed)
             columns[i] = byName.value(lowerNames_[i], -1);
-    columns << (versions ? record.indexOf(rowVersionColumn) : -1);
+    columns << (versions ? columnNamed(record, rowVersionColumn) : -1);
     QStringList names;
     for (int c = 0; c < record.count(); ++c)
         names << record.fieldName(c);
@@ -1639,7 +1650,7 @@ bool Dataset::readReturnedRow(Row &row, QSqlQuery &query, bool &stored)
 {
     if (!query.next())
         return false;
-    readColumns(row, query, columnIndexes(query.record()));
+    readColumns(row, query, columnIndexes(connection_.resultRecord(query)));
     calculate(row);
     stored = true;
     return true;
@@ -1659,10 +1670,10 @@ SqlText Dataset::folded(const SqlText &write, const QString &returning, FoldedWr
 
 bool Dataset::readWriteResult(Row &row, QSqlQuery &query, bool &stored, const FoldedWrite &fold)
 {
-    const QSqlRecord record = query.record();
+    const QSqlRecord record = connection_.resultRecord(query);
     const auto takeResults = [&] {
         for (const QString &name : fold.results())
-            foldedResults_.insert(name, query.value(record.indexOf(name)));
+            foldedResults_.insert(name, query.value(columnNamed(record, name)));
     };
     if (!fold.catchesUp()) {
         if (!readReturnedRow(row, query, stored))
@@ -1673,9 +1684,9 @@ bool Dataset::readWriteResult(Row &row, QSqlQuery &query, bool &stored, const Fo
     CaughtUp caught;
     caught.columns = columnIndexes(record);
     caught.wholeSet = versionsSeen_.isNull();
-    const int writtenColumn = record.indexOf(FoldedWrite::writtenRowColumn());
-    const int countColumn = record.indexOf(setCountColumn);
-    const int markColumn = record.indexOf(rowVersionMarkColumn);
+    const int writtenColumn = columnNamed(record, FoldedWrite::writtenRowColumn());
+    const int countColumn = columnNamed(record, setCountColumn);
+    const int markColumn = columnNamed(record, rowVersionMarkColumn);
     bool written = false;
     while (query.next()) {
         if (query.value(writtenColumn).toInt() == 1) {
@@ -1822,7 +1833,7 @@ bool Dataset::rereadRow(Row &row)
     QSqlQuery query = connection_.exec(tableSelect(keyCondition(row, false)));
     if (!query.next())
         return false;
-    readColumns(row, query, columnIndexes(query.record()));
+    readColumns(row, query, columnIndexes(connection_.resultRecord(query)));
     query.finish(); // read: the kept statement is free for the next row
     calculate(row);
     return true;
@@ -2190,9 +2201,10 @@ Dataset::Merged Dataset::mergeStoredRows(const SqlText &select, const HeldRowOf 
 {
     Merged merged;
     QSqlQuery query = connection_.exec(select);
-    const QVector<int> columns = columnIndexes(query.record());
-    const int countColumn = query.record().indexOf(setCountColumn);
-    const int markColumn = query.record().indexOf(rowVersionMarkColumn);
+    const QSqlRecord record = connection_.resultRecord(query);
+    const QVector<int> columns = columnIndexes(record);
+    const int countColumn = columnNamed(record, setCountColumn);
+    const int markColumn = columnNamed(record, rowVersionMarkColumn);
     while (query.next()) {
         const Row fresh = readRow(query, columns);
         merged.versions.note(query, fresh.version, markColumn);

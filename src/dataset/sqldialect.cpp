@@ -5,7 +5,10 @@
 #include <QDate>
 #include <QDateTime>
 #include <QTime>
+#include <QHash>
+
 #include <algorithm>
+#include <array>
 
 namespace dataset {
 
@@ -114,6 +117,21 @@ bool isDateTimeType(int typeId)
 } // namespace
 
 QString SqlDialect::quoteIdentifier(const QString &name) const
+{
+    // Every statement quotes the same few hundred names again: each is
+    // quoted once per thread and engine.
+    thread_local std::array<QHash<QString, QString>, 3> quoted;
+    QHash<QString, QString> &known = quoted[static_cast<int>(engine_)];
+    const auto found = known.constFind(name);
+    if (found != known.cend())
+        return *found;
+    constexpr int Kept = 4096;
+    if (known.size() >= Kept)
+        known.clear();
+    return *known.insert(name, quote(name));
+}
+
+QString SqlDialect::quote(const QString &name) const
 {
     if (isPlainName(name)) {
         switch (engine_) {

@@ -117,6 +117,7 @@ public:
     SqlText rowVersionUnseen(const QString &quotedColumn, const QVariant &seen) const;
 
 private:
+    QString quote(const QString &name) const;
     explicit SqlDialect(Engine engine) : engine_(engine) {}
     Engine engine_;
 };

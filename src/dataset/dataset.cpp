@@ -2136,11 +2136,14 @@ QSet<int> Dataset::resyncChanged(const SqlText &condition)
     if (!condition.sql.isEmpty())
         count.append(QStringLiteral(" WHERE ")).append(condition);
     count.append(QStringLiteral(") AS ") + connection_.dialect().quoteIdentifier(setCountColumn));
+    const QString version = connection_.dialect().quoteIdentifier(rowVersionColumn);
     SqlText changed;
-    changed.append(connection_.dialect().rowVersionUnseen(connection_.dialect().quoteIdentifier(rowVersionColumn),
-                                                          versionsSeen_));
-    if (cur_ >= 0)
-        changed.append(QStringLiteral(" OR (")).append(keyCondition(rows_[view_[cur_]], false)).append(QStringLiteral(")"));
+    changed.append(connection_.dialect().rowVersionUnseen(version, versionsSeen_));
+    if (cur_ >= 0) {
+        const Row &current = rows_[view_[cur_]];
+        changed.append(QStringLiteral(" OR (")).append(keyCondition(current, false)).append(QStringLiteral(")"));
+        changed = bothHold(connection_.dialect().rowVersionFloor(version, versionsSeen_, current.version), changed);
+    }
     const Merged merged = mergeStoredRows(tableSelect(bothHold(condition, changed), count),
                                           [this](const Row &fresh) { return heldRowWithKeyOf(fresh); });
     qint64 inSet = 0;

@@ -425,6 +425,16 @@ SqlText SqlDialect::rowVersionUnseen(const QString &quotedColumn, const QVariant
     return {rowVersionValue(quotedColumn) + QStringLiteral(" > ?"), {seen}};
 }
 
+SqlText SqlDialect::rowVersionFloor(const QString &quotedColumn, const QVariant &seen, qlonglong held) const
+{
+    if (engine_ != Engine::PostgreSQL)
+        return {};
+    // A row unchanged since it was read keeps the version it had; one
+    // written since has at least the mark's xmin.
+    const qlonglong xmin = seen.toString().section(QLatin1Char(':'), 0, 0).toLongLong();
+    return {quotedColumn + QStringLiteral(" >= ?"), {std::min(xmin, held)}};
+}
+
 QString SqlDialect::firstRowsClause(int rows) const
 {
     if (engine_ == Engine::SqlServer)

@@ -115,6 +115,12 @@ public:
     // see; `seen` is what the read saw: the newest version it read where
     // versions come in commit order, its mark where by snapshot.
     SqlText rowVersionUnseen(const QString &quotedColumn, const QVariant &seen) const;
+    // A bound below the version of every row unseen (rowVersionUnseen) and
+    // of a row last read at version `held`, as a plain comparison an index
+    // ending in the version can search by: the re-read of what changed
+    // together with the current row ("unseen OR its key") is otherwise a
+    // filter over the whole set. Empty where no such index is made.
+    SqlText rowVersionFloor(const QString &quotedColumn, const QVariant &seen, qlonglong held) const;
 
 private:
     QString quote(const QString &name) const;

@@ -10,11 +10,15 @@
 
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QKeySequence>
 #include <QLabel>
 #include <QPushButton>
+#include <QShortcut>
 #include <QTabWidget>
 #include <QTreeWidget>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace history {
 
@@ -143,6 +147,8 @@ void HistoryForm::buildUi()
     buttons->addStretch(1);
     auto *close = new QPushButton(QStringLiteral("&Zavřít"), this);
     connect(close, &QPushButton::clicked, this, &QWidget::close);
+    // A window that only shows: Esc closes it, as it would a dialog.
+    new QShortcut(QKeySequence::Cancel, this, this, &QWidget::close);
     buttons->addWidget(close);
     layout->addLayout(buttons);
     resize(900, 520);
@@ -179,6 +185,8 @@ void HistoryForm::showVersions()
     const bool read = widgets::runGuarded([&] { result = RowHistory(dm_).versions(request_.table, request_.id); });
     if (!read)
         return;
+    if (result.refusal == RowHistory::NotSavedYet && !request_.hasRow)
+        result.refusal = NoRowText;
     QStringList sentences{result.refusal, result.notice};
     if (result.refusal.isEmpty() && result.versions.isEmpty())
         sentences << QStringLiteral("Záznam nemá žádnou uloženou historii.");
@@ -236,7 +244,17 @@ void HistoryForm::showDeleted()
 QString HistoryForm::caption(const QString &field, const FieldLooks &looks) const
 {
     const auto look = looks.constFind(field.toLower());
-    return look != looks.cend() && !look->caption.isEmpty() ? look->caption : field;
+    if (look == looks.cend() || look->caption.isEmpty())
+        return field;
+    // A caption that does not tell the field apart (the grid's "-" over its
+    // check boxes, "DS" over both centres) gets the field's name too.
+    const QString &text = look->caption;
+    const QString &name = look->field.isEmpty() ? field : look->field;
+    if (text.compare(name, Qt::CaseInsensitive) == 0)
+        return text;
+    const bool saysSomething = std::any_of(text.cbegin(), text.cend(), [](QChar c) { return c.isLetterOrNumber(); });
+    const bool shared = std::count_if(looks.cbegin(), looks.cend(), [&](const FieldLook &other) { return other.caption == text; }) > 1;
+    return saysSomething && !shared ? text : QStringLiteral("%1 (%2)").arg(text, name);
 }
 
 QString HistoryForm::valueText(const QString &field, const QVariant &value, const FieldLooks &looks) const

@@ -34,6 +34,7 @@ public:
     static inline const QString FirstCopyText =
         QStringLiteral("První uložená kopie: celý záznam, předchozí stav není znám");
     static inline const QString Arrow = QStringLiteral(" → ");
+    static inline const QString NoRowText = QStringLiteral("V seznamu není žádný záznam, jehož historii by šlo ukázat.");
 
     HistoryForm(const datastore::SQLDM1 &dm, HistoryRequest request, QWidget *parent = nullptr);
 

@@ -15,7 +15,8 @@ HistoryRequest HistoryRequest::forGrid(const widgets::DataGrid &grid, const QStr
     request.table = data.tableName();
     request.subject = subject;
     request.looks = looksOf(grid);
-    const bool stored = data.isActive() && !data.isEmpty() && data.state() != dataset::DatasetState::Insert;
+    request.hasRow = data.isActive() && !data.isEmpty();
+    const bool stored = request.hasRow && data.state() != dataset::DatasetState::Insert;
     if (const auto id = data.findField(QStringLiteral("ID")); stored && id)
         request.id = id->value();
     return request;
@@ -27,7 +28,7 @@ FieldLooks HistoryRequest::looksOf(const widgets::DataGrid &grid)
     FieldLooks looks;
     for (int column = 0; column < model.columns().size(); ++column) {
         const widgets::ColumnSpec &shown = model.column(column);
-        looks.insert(shown.field.toLower(), FieldLook{model.caption(column), model.editorKind(column), shown.displayFormat});
+        looks.insert(shown.field.toLower(), FieldLook{model.caption(column), shown.field, model.editorKind(column), shown.displayFormat});
     }
     // The fields the grid does not show keep their declared name and type.
     for (const dataset::FieldDef &def : grid.dataset().fieldDefs()) {
@@ -35,7 +36,7 @@ FieldLooks HistoryRequest::looksOf(const widgets::DataGrid &grid)
             continue;
         const QString caption = def.displayLabel.isEmpty() ? def.name : def.displayLabel;
         looks.insert(def.name.toLower(),
-                     FieldLook{caption, widgets::DisplayFormat::resolve(widgets::EditorKind::Auto, def.type), {}});
+                     FieldLook{caption, def.name, widgets::DisplayFormat::resolve(widgets::EditorKind::Auto, def.type), {}});
     }
     return looks;
 }

@@ -18,6 +18,7 @@ namespace history {
 // column and how the grid writes its cells.
 struct FieldLook {
     QString caption;
+    QString field; // the field's name as the grid's dataset spells it
     widgets::EditorKind editor = widgets::EditorKind::Auto;
     QString format;
 };
@@ -37,6 +38,7 @@ struct ShiftKey {
 struct HistoryRequest {
     QString table;
     QVariant id;     // null while the row is new
+    bool hasRow = false; // the grid showed a row at all
     QString subject; // the heading: which list the row is of
     FieldLooks looks;
     std::optional<ShiftKey> shift;

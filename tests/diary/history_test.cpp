@@ -112,6 +112,34 @@ TEST_P(HistoryWindowTest, CtrlHOnATripShowsItsVersionsWithTheGridsCaptionsOldToN
     EXPECT_EQ(changesUnder(created).value(captionIn(trips, u"SPZ"_s)), HistoryForm::EmptyValue + u" → 1A01"_s);
 }
 
+TEST_P(HistoryWindowTest, FieldsWhoseCaptionsDoNotTellThemApartAreNamedAndEscCloses)
+{
+    widgets::DataGrid &trips = grid(Denik2007Form::TripGrid);
+    ASSERT_EQ(captionIn(trips, u"OznameniB"_s), captionIn(trips, u"NakladkaB"_s)) << "the grid's check boxes share \"-\"";
+    postTrip(u"první"_s);
+    dataset::Dataset &data = *dm->VyjezdyTable;
+    data.edit();
+    data[u"OznameniB"_s].setValue(true);
+    data[u"NakladkaB"_s].setValue(true);
+    data[u"Poznamka"_s].setValue(u"druhá"_s);
+    data.post();
+    QApplication::processEvents();
+
+    HistoryForm *history = historyOf(trips);
+    ASSERT_TRUE(history);
+    ASSERT_EQ(history->versions().topLevelItemCount(), 2);
+    const QHash<QString, QString> changes = changesUnder(history->versions().topLevelItem(1));
+    const QString checkBox = captionIn(trips, u"OznameniB"_s);
+    EXPECT_TRUE(changes.contains(checkBox + u" (OznameniB)"_s)) << QStringList(changes.keys()).join(u'|').toStdString();
+    EXPECT_TRUE(changes.contains(checkBox + u" (NakladkaB)"_s));
+    EXPECT_TRUE(changes.contains(captionIn(trips, u"Poznamka"_s))) << "a caption of its own stays alone";
+
+    history->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(history));
+    QTest::keyClick(&history->versions(), Qt::Key_Escape);
+    EXPECT_FALSE(history->isVisible());
+}
+
 TEST_P(HistoryWindowTest, TheContextMenuOfAGridOffersTheHistory)
 {
     form();
@@ -152,22 +180,26 @@ TEST_P(HistoryWindowTest, TheWindowSaysWhyItShowsNothing)
         const char *name;
         const char *level;
         bool historyOn;
+        Denik2007Form::Grid grid;
         QString said;
     } cases[] = {
-        {"level 4", "4", true, datastore::RowHistory::LevelFourRefusal},
-        {"history off", "1", false, datastore::RowHistory::HistoryOffNotice},
+        {"level 4", "4", true, Denik2007Form::TripGrid, datastore::RowHistory::LevelFourRefusal},
+        {"history off", "1", false, Denik2007Form::TripGrid, datastore::RowHistory::HistoryOffNotice},
+        {"a grid without rows", "1", true, Denik2007Form::TripCourseGrid, HistoryForm::NoRowText},
     };
     addEntry(u"Vyjezdy"_s, lastShift, {u"Od"_s, u"SPZ"_s}, {at(7, 0), u"1A01"_s});
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
         setup->exec(u"UPDATE Nastav SET xShadow = ?"_s, {c.historyOn});
         login(u"Host"_s, QString::fromLatin1(c.level), u"10"_s);
-        HistoryForm *history = historyOf(grid(Denik2007Form::TripGrid));
+        HistoryForm *history = historyOf(grid(c.grid));
         ASSERT_TRUE(history);
         EXPECT_TRUE(history->versionsNotice().isVisible());
         EXPECT_TRUE(history->versionsNotice().text().contains(c.said)) << history->versionsNotice().text().toStdString();
-        history->tabs().setCurrentIndex(1);
-        EXPECT_TRUE(history->deletedNotice()->text().contains(c.said));
+        if (c.grid == Denik2007Form::TripGrid) {
+            history->tabs().setCurrentIndex(1);
+            EXPECT_TRUE(history->deletedNotice()->text().contains(c.said));
+        }
         delete history;
         closeForm();
         delete form_;

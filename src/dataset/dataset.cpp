@@ -1572,9 +1572,12 @@ void Dataset::writeInTransaction(Row &row)
     foldedResults_.clear();
     const Row before = row;
     const WriteKind kind = state_ == DatasetState::Insert ? WriteKind::Insert : WriteKind::Update;
+    // A refused write leaves the row as it was read, its version too: the
+    // version a rolled-back write returned is stored nowhere.
     const auto restore = [&row, &before] {
         row.values = before.values;
         row.original = before.original;
+        row.version = before.version;
     };
     std::optional<PostError> refused;
     try {

@@ -322,12 +322,14 @@ QSqlRecord Connection::resultRecord(const QSqlQuery &query) const
 {
     if (info_.engine != Engine::PostgreSQL)
         return query.record();
+    // Only kept statements have their columns here (both are dropped
+    // together): a hit needs one look-up of the text.
     const QString sql = query.lastQuery();
-    if (!prepared_.contains(sql))
-        return query.record();
     const auto known = resultRecords_.constFind(sql);
     if (known != resultRecords_.cend())
         return *known;
+    if (!prepared_.contains(sql))
+        return query.record();
     return *resultRecords_.insert(sql, query.record());
 }
 

@@ -19,6 +19,9 @@ QString writeName(int index)
     return QStringLiteral("krok_%1").arg(index + 1);
 }
 
+// The written row, as the statement's first part names it.
+const QString writtenName = QStringLiteral("zapis");
+
 } // namespace
 
 QStringList FoldedWrite::results() const
@@ -41,7 +44,7 @@ std::optional<QString> FoldedWrite::failedRequirement(const QString &errorText) 
 
 SqlText FoldedWrite::statement(const SqlDialect &dialect, const SqlText &write) const
 {
-    const QString written = dialect.quoteIdentifier(QStringLiteral("zapis"));
+    const QString written = dialect.quoteIdentifier(writtenName);
     SqlText sql;
     sql.append(QStringLiteral("WITH ") + written + QStringLiteral(" AS (")).append(write).append(QStringLiteral(")"));
     for (int c = 0; c < copies_.size(); ++c) {
@@ -109,7 +112,7 @@ SqlText FoldedWrite::setCount(const SqlDialect &dialect) const
         .append(catchUp_->set)
         .append(QStringLiteral(")"))
         .append(othersThanWritten())
-        .append(QStringLiteral(") + (SELECT COUNT(*) FROM ") + dialect.quoteIdentifier(QStringLiteral("zapis"))
+        .append(QStringLiteral(") + (SELECT COUNT(*) FROM ") + dialect.quoteIdentifier(writtenName)
                 + QStringLiteral(" WHERE ("))
         .append(catchUp_->set)
         .append(QStringLiteral(")) AS ") + dialect.quoteIdentifier(catchUp_->countAs));

@@ -413,14 +413,23 @@ QString SqlDialect::writtenSinceSnapshot(const QString &quotedColumn) const
     return QStringLiteral("NOT pg_visible_in_snapshot(%1::text::xid8, pg_current_snapshot())").arg(quotedColumn);
 }
 
+namespace {
+
+// The oldest transaction a mark ("xmin:xmax:running,...") may not have seen.
+qlonglong snapshotXmin(const QVariant &mark)
+{
+    return mark.toString().section(QLatin1Char(':'), 0, 0).toLongLong();
+}
+
+} // namespace
+
 SqlText SqlDialect::rowVersionUnseen(const QString &quotedColumn, const QVariant &seen) const
 {
     if (engine_ == Engine::PostgreSQL) {
         // Every transaction below the snapshot's xmin had ended: a plain
         // comparison spares the conversion for the rows written before.
-        const qlonglong xmin = seen.toString().section(QLatin1Char(':'), 0, 0).toLongLong();
         return {QStringLiteral("%1 >= ? AND NOT pg_visible_in_snapshot(%1::text::xid8, ?::pg_snapshot)").arg(quotedColumn),
-                {xmin, seen}};
+                {snapshotXmin(seen), seen}};
     }
     return {rowVersionValue(quotedColumn) + QStringLiteral(" > ?"), {seen}};
 }
@@ -431,8 +440,7 @@ SqlText SqlDialect::rowVersionFloor(const QString &quotedColumn, const QVariant 
         return {};
     // A row unchanged since it was read keeps the version it had; one
     // written since has at least the mark's xmin.
-    const qlonglong xmin = seen.toString().section(QLatin1Char(':'), 0, 0).toLongLong();
-    return {quotedColumn + QStringLiteral(" >= ?"), {std::min(xmin, held)}};
+    return {quotedColumn + QStringLiteral(" >= ?"), {std::min(snapshotXmin(seen), held)}};
 }
 
 QString SqlDialect::firstRowsClause(int rows) const

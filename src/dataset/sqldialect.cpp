@@ -436,11 +436,18 @@ SqlText SqlDialect::rowVersionUnseen(const QString &quotedColumn, const QVariant
 
 SqlText SqlDialect::rowVersionFloor(const QString &quotedColumn, const QVariant &seen, qlonglong held) const
 {
-    if (engine_ != Engine::PostgreSQL)
-        return {};
     // A row unchanged since it was read keeps the version it had; one
-    // written since has at least the mark's xmin.
-    return {quotedColumn + QStringLiteral(" >= ?"), {std::min(snapshotXmin(seen), held)}};
+    // written since has at least the mark's xmin (PostgreSQL), a version
+    // above the newest one seen (SQLite).
+    switch (engine_) {
+    case Engine::PostgreSQL:
+        return {quotedColumn + QStringLiteral(" >= ?"), {std::min(snapshotXmin(seen), held)}};
+    case Engine::SQLite:
+        return {quotedColumn + QStringLiteral(" >= ?"), {std::min(seen.toLongLong() + 1, held)}};
+    case Engine::SqlServer:
+        break;
+    }
+    return {};
 }
 
 QString SqlDialect::firstRowsClause(int rows) const

@@ -119,7 +119,7 @@ public:
     // of a row last read at version `held`, as a plain comparison an index
     // ending in the version can search by: the re-read of what changed
     // together with the current row ("unseen OR its key") is otherwise a
-    // filter over the whole set. Empty where no such index is made.
+    // filter over the whole set. Empty on SQL Server, which has no such index.
     SqlText rowVersionFloor(const QString &quotedColumn, const QVariant &seen, qlonglong held) const;
 
 private:

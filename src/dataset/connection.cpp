@@ -172,7 +172,7 @@ Connection::Connection(const ConnectionInfo &info) : info_(info), name_(nextConn
 Connection::~Connection()
 {
     prepared_.clear();
-    resultRecords_.clear();
+    resultColumns_.clear();
     watchdog_.reset();
     {
         QSqlDatabase db = QSqlDatabase::database(name_, false);
@@ -251,7 +251,7 @@ void Connection::watchServer()
 void Connection::close()
 {
     prepared_.clear();
-    resultRecords_.clear();
+    resultColumns_.clear();
     watchdog_.reset();
     QSqlDatabase db = database();
     db.close();
@@ -311,26 +311,27 @@ QT_WARNING_POP
         constexpr int Kept = 200;
         if (prepared_.size() >= Kept && !prepared_.contains(sql)) {
             prepared_.clear();
-            resultRecords_.clear();
+            resultColumns_.clear();
         }
         prepared_.insert(sql, query);
     }
     return true;
 }
 
-QSqlRecord Connection::resultRecord(const QSqlQuery &query) const
+std::shared_ptr<const ResultColumns> Connection::resultColumns(const QSqlQuery &query) const
 {
     if (info_.engine != Engine::PostgreSQL)
-        return query.record();
+        return std::make_shared<const ResultColumns>(query.record());
     // Only kept statements have their columns here (both are dropped
     // together): a hit needs one look-up of the text.
     const QString sql = query.lastQuery();
-    const auto known = resultRecords_.constFind(sql);
-    if (known != resultRecords_.cend())
+    const auto known = resultColumns_.constFind(sql);
+    if (known != resultColumns_.cend())
         return *known;
-    if (!prepared_.contains(sql))
-        return query.record();
-    return *resultRecords_.insert(sql, query.record());
+    auto columns = std::make_shared<const ResultColumns>(query.record());
+    if (prepared_.contains(sql))
+        resultColumns_.insert(sql, columns);
+    return columns;
 }
 
 void Connection::throwNotAnswering(const SqlText &statement) const

@@ -2,6 +2,7 @@
 
 #include "datalink.h"
 #include "error.h"
+#include "resultcolumns.h"
 #include "sqldialect.h"
 
 #include <QSqlDatabase>
@@ -65,8 +66,10 @@ public:
     // connection, so a repeated one costs a single round trip.
     quint64 prepareCount() const { return prepareCount_; }
     // The columns of the result of `query`, run by this connection: those of
-    // a statement kept prepared are asked of the driver once.
-    QSqlRecord resultRecord(const QSqlQuery &query) const;
+    // a statement kept prepared are asked of the driver once, and the same
+    // object comes back for every run of it.
+    std::shared_ptr<const ResultColumns> resultColumns(const QSqlQuery &query) const;
+    QSqlRecord resultRecord(const QSqlQuery &query) const { return resultColumns(query)->record(); }
 
 private:
     // A prepared statement of this SQL text ready to run again, or a new one
@@ -91,7 +94,7 @@ private:
     // transaction open).
     mutable QHash<QString, QSqlQuery> prepared_;
     // The result's columns of statements in prepared_, once asked.
-    mutable QHash<QString, QSqlRecord> resultRecords_;
+    mutable QHash<QString, std::shared_ptr<const ResultColumns>> resultColumns_;
     std::unique_ptr<StatementWatchdog> watchdog_;
 };
 

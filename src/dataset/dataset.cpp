@@ -44,17 +44,6 @@ const QString setCountColumn = QStringLiteral("RowsInSet");
 // versions are not handed out in commit order (SqlDialect::rowVersionMark).
 const QString rowVersionMarkColumn = QStringLiteral("RowVerMark");
 
-// The column of that name, letter case aside: QSqlRecord::indexOf also
-// looks for a table's name before a dot, which none of these names has, at
-// several times the cost, on every write.
-int columnNamed(const QSqlRecord &record, const QString &name)
-{
-    for (int c = 0; c < record.count(); ++c)
-        if (record.fieldName(c).compare(name, Qt::CaseInsensitive) == 0)
-            return c;
-    return -1;
-}
-
 QStringList splitFields(const QString &fields)
 {
     QStringList out;
@@ -985,13 +974,13 @@ void Dataset::close()
 int Dataset::fetch(const SqlText &statement, bool append)
 {
     QSqlQuery query = connection_.exec(statement);
-    const QSqlRecord record = connection_.resultRecord(query);
+    const auto result = connection_.resultColumns(query);
     const bool buildingFields = !defsReady_;
     if (buildingFields) {
-        buildFields(&record);
+        buildFields(&result->record());
         defsReady_ = true;
     }
-    const QVector<int> columns = columnIndexes(record);
+    const QVector<int> columns = columnIndexes(result);
     for (int i = 0; i < defs_.size(); ++i) {
         const FieldDef &def = defs_[i];
         if ((def.kind == FieldKind::Data || def.kind == FieldKind::Computed) && columns[i] < 0)
@@ -1006,7 +995,7 @@ int Dataset::fetch(const SqlText &statement, bool append)
     // may have changed since the first packet with a lower version than
     // theirs.
     VersionsRead versions;
-    const int markColumn = columnNamed(record, rowVersionMarkColumn);
+    const int markColumn = result->indexOf(rowVersionMarkColumn);
     while (query.next()) {
         rows_.push_back(readRow(query, columns));
         versions.note(query, rows_.back().version, markColumn);
@@ -1042,30 +1031,25 @@ int Dataset::fetch(const SqlText &statement, bool append)
 // column of the row version.
 QVector<int> Dataset::columnIndexes(const QSqlRecord &record) const
 {
+    return columnIndexes(std::make_shared<const ResultColumns>(record));
+}
+
+// The column of each field in the result (-1: none), and after them the
+// column of the row version.
+QVector<int> Dataset::columnIndexes(const std::shared_ptr<const ResultColumns> &result) const
+{
     // The same statement's columns come again with every write and re-read:
     // matched by name once.
     const bool versions = rowVersions_ == RowVersions::Present;
-    if (lastColumns_ && lastColumns_->versions == versions && lastColumns_->names.size() == record.count()) {
-        bool same = true;
-        for (int c = 0; c < record.count() && same; ++c)
-            same = record.fieldName(c) == lastColumns_->names[c];
-        if (same)
-            return lastColumns_->columns;
-    }
-    // The first column of each name, letter case aside: one pass over the record.
-    QHash<QString, int> byName;
-    byName.reserve(record.count());
-    for (int c = record.count() - 1; c >= 0; --c)
-        byName.insert(record.fieldName(c).toLower(), c);
+    if (lastColumns_ && lastColumns_->versions == versions
+        && (lastColumns_->result == result || lastColumns_->result->names() == result->names()))
+        return lastColumns_->columns;
     QVector<int> columns(defs_.size(), -1);
     for (int i = 0; i < defs_.size(); ++i)
         if (defs_[i].kind == FieldKind::Data || defs_[i].kind == FieldKind::Computed)
-            columns[i] = byName.value(lowerNames_[i], -1);
-    columns << (versions ? columnNamed(record, rowVersionColumn) : -1);
-    QStringList names;
-    for (int c = 0; c < record.count(); ++c)
-        names << record.fieldName(c);
-    lastColumns_ = ColumnsOfRecord{names, versions, columns};
+            columns[i] = result->indexOf(lowerNames_[i]);
+    columns << (versions ? result->indexOf(rowVersionColumn) : -1);
+    lastColumns_ = ColumnsOfResult{result, versions, columns};
     return columns;
 }
 
@@ -1653,7 +1637,7 @@ bool Dataset::readReturnedRow(Row &row, QSqlQuery &query, bool &stored)
 {
     if (!query.next())
         return false;
-    readColumns(row, query, columnIndexes(connection_.resultRecord(query)));
+    readColumns(row, query, columnIndexes(connection_.resultColumns(query)));
     calculate(row);
     stored = true;
     return true;
@@ -1673,10 +1657,10 @@ SqlText Dataset::folded(const SqlText &write, const QString &returning, FoldedWr
 
 bool Dataset::readWriteResult(Row &row, QSqlQuery &query, bool &stored, const FoldedWrite &fold)
 {
-    const QSqlRecord record = connection_.resultRecord(query);
+    const auto result = connection_.resultColumns(query);
     const auto takeResults = [&] {
         for (const QString &name : fold.results())
-            foldedResults_.insert(name, query.value(columnNamed(record, name)));
+            foldedResults_.insert(name, query.value(result->indexOf(name)));
     };
     if (!fold.catchesUp()) {
         if (!readReturnedRow(row, query, stored))
@@ -1685,11 +1669,11 @@ bool Dataset::readWriteResult(Row &row, QSqlQuery &query, bool &stored, const Fo
         return true;
     }
     CaughtUp caught;
-    caught.columns = columnIndexes(record);
+    caught.columns = columnIndexes(result);
     caught.wholeSet = versionsSeen_.isNull();
-    const int writtenColumn = columnNamed(record, FoldedWrite::writtenRowColumn());
-    const int countColumn = columnNamed(record, setCountColumn);
-    const int markColumn = columnNamed(record, rowVersionMarkColumn);
+    const int writtenColumn = result->indexOf(FoldedWrite::writtenRowColumn());
+    const int countColumn = result->indexOf(setCountColumn);
+    const int markColumn = result->indexOf(rowVersionMarkColumn);
     bool written = false;
     while (query.next()) {
         if (query.value(writtenColumn).toInt() == 1) {
@@ -1836,7 +1820,7 @@ bool Dataset::rereadRow(Row &row)
     QSqlQuery query = connection_.exec(tableSelect(keyCondition(row, false)));
     if (!query.next())
         return false;
-    readColumns(row, query, columnIndexes(connection_.resultRecord(query)));
+    readColumns(row, query, columnIndexes(connection_.resultColumns(query)));
     query.finish(); // read: the kept statement is free for the next row
     calculate(row);
     return true;
@@ -2207,10 +2191,10 @@ Dataset::Merged Dataset::mergeStoredRows(const SqlText &select, const HeldRowOf 
 {
     Merged merged;
     QSqlQuery query = connection_.exec(select);
-    const QSqlRecord record = connection_.resultRecord(query);
-    const QVector<int> columns = columnIndexes(record);
-    const int countColumn = columnNamed(record, setCountColumn);
-    const int markColumn = columnNamed(record, rowVersionMarkColumn);
+    const auto result = connection_.resultColumns(query);
+    const QVector<int> columns = columnIndexes(result);
+    const int countColumn = result->indexOf(setCountColumn);
+    const int markColumn = result->indexOf(rowVersionMarkColumn);
     while (query.next()) {
         const Row fresh = readRow(query, columns);
         merged.versions.note(query, fresh.version, markColumn);

@@ -20,6 +20,7 @@
 #include <QVariant>
 #include <functional>
 #include <map>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -31,6 +32,7 @@ namespace dataset {
 class Transaction;
 
 class Connection;
+class ResultColumns;
 
 enum class DatasetState { Inactive, Browse, Edit, Insert, CalcFields };
 
@@ -365,6 +367,7 @@ private:
     void readUntilOneShown(int keepRowId);
     Row readRow(const QSqlQuery &query, const QVector<int> &columns);
     QVector<int> columnIndexes(const QSqlRecord &record) const;
+    QVector<int> columnIndexes(const std::shared_ptr<const ResultColumns> &result) const;
     void readColumns(Row &row, const QSqlQuery &query, const QVector<int> &columns) const;
     void calculate(Row &row);
     void refetchKeepingPosition();
@@ -490,13 +493,13 @@ private:
     QHash<QString, int> byName_; // lower-case name -> index
     QHash<QString, int> byExactName_; // name as declared -> the index byName_ gives
     mutable QHash<const QChar *, int> byLiteral_; // a literal's characters -> the index (fieldIndex)
-    // The columns of the last record matched to the fields (columnIndexes).
-    struct ColumnsOfRecord {
-        QStringList names;
+    // The columns of the last result matched to the fields (columnIndexes).
+    struct ColumnsOfResult {
+        std::shared_ptr<const ResultColumns> result;
         bool versions = false;
         QVector<int> columns;
     };
-    mutable std::optional<ColumnsOfRecord> lastColumns_;
+    mutable std::optional<ColumnsOfResult> lastColumns_;
     QVector<QString> lowerNames_;     // per field
     mutable std::optional<SelectText> selectText_;
     int freshKeyIndex_ = -1; // the key field the database gave the row just inserted

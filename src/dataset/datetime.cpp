@@ -207,7 +207,39 @@ std::optional<QDateTime> DateTime::parseWorkstation(const QString &text)
 
 QString DateTime::toStorage(const QDateTime &value)
 {
-    return value.isValid() ? naive(value).toString(QLatin1String(StorageFormat)) : QString();
+    if (!value.isValid())
+        return {};
+    // Written with every date-time bound to a statement: digit by digit,
+    // not through the locale's formatter.
+    int year = 0;
+    int month = 0;
+    int day = 0;
+    value.date().getDate(&year, &month, &day);
+    if (year < 1 || year > 9999)
+        return naive(value).toString(QLatin1String(StorageFormat));
+    const QTime time = value.time();
+    QString text(23, Qt::Uninitialized);
+    QChar *out = text.data();
+    const auto put = [&out](int number, int digits) {
+        for (int d = digits - 1; d >= 0; --d, number /= 10)
+            out[d] = QChar(u'0' + number % 10);
+        out += digits;
+    };
+    const auto sep = [&out](char16_t c) { *out++ = QChar(c); };
+    put(year, 4);
+    sep(u'-');
+    put(month, 2);
+    sep(u'-');
+    put(day, 2);
+    sep(u' ');
+    put(time.hour(), 2);
+    sep(u':');
+    put(time.minute(), 2);
+    sep(u':');
+    put(time.second(), 2);
+    sep(u'.');
+    put(time.msec(), 3);
+    return text;
 }
 
 std::optional<QDateTime> DateTime::fromStorage(const QString &text)

@@ -46,6 +46,8 @@ SqlText FoldedWrite::statement(const SqlDialect &dialect, const SqlText &write) 
 {
     const QString written = dialect.quoteIdentifier(writtenName);
     SqlText sql;
+    // The copies and the re-read name every column again: room for them at once.
+    sql.sql.reserve(4 * write.sql.size() + 1024);
     sql.append(QStringLiteral("WITH ") + written + QStringLiteral(" AS (")).append(write).append(QStringLiteral(")"));
     for (int c = 0; c < copies_.size(); ++c) {
         const Copy &copy = copies_[c];

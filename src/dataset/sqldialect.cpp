@@ -341,9 +341,11 @@ SqlText SqlDialect::generatedColumns(const QString &table) const
         return {QStringLiteral("SELECT name FROM pragma_table_xinfo(?) WHERE hidden IN (2, 3)"),
                 {bare}};
     case Engine::PostgreSQL:
-        return {QStringLiteral("SELECT column_name FROM information_schema.columns "
-                               "WHERE table_schema = current_schema() AND table_name = ? "
-                               "AND is_generated = 'ALWAYS'"),
+        // A column the table's trigger fills carries the comment "computed".
+        return {QStringLiteral("SELECT a.attname FROM pg_attribute a "
+                               "WHERE a.attrelid = to_regclass(quote_ident(current_schema()) || '.' || quote_ident(?)) "
+                               "AND a.attnum > 0 AND NOT a.attisdropped "
+                               "AND (a.attgenerated = 's' OR col_description(a.attrelid, a.attnum) = 'computed')"),
                 {bare.toLower()}};
     case Engine::SqlServer:
         return {QStringLiteral("SELECT name FROM sys.columns "

@@ -13,7 +13,7 @@ namespace datastore {
 class SchemaVersion {
 public:
     // The version this program creates and works with.
-    static constexpr int Current = 5;
+    static constexpr int Current = 6;
 
     explicit SchemaVersion(dataset::Connection &connection);
 

@@ -172,6 +172,10 @@ TEST(DateTimeStorage, WritesIsoTextWithMilliseconds)
     const QDateTime local(QDate(2008, 12, 1), QTime(6, 0), Qt::LocalTime);
     EXPECT_EQ(DateTime::toStorage(local), QStringLiteral("2008-12-01 06:00:00.000"));
     EXPECT_TRUE(DateTime::toStorage(QDateTime()).isEmpty());
+    // Every field keeps its width, the first and last moments of a day too.
+    EXPECT_EQ(DateTime::toStorage(at(999, 1, 2, 3, 4, 5, 6)), QStringLiteral("0999-01-02 03:04:05.006"));
+    EXPECT_EQ(DateTime::toStorage(at(2026, 12, 31, 23, 59, 59, 999)), QStringLiteral("2026-12-31 23:59:59.999"));
+    EXPECT_EQ(DateTime::toStorage(at(2027, 1, 1)), QStringLiteral("2027-01-01 00:00:00.000"));
 }
 
 TEST(DateTimeStorage, ReadsTheVariantsEnginesReturn)

@@ -359,10 +359,12 @@ TEST_P(ConnectionOnEngine, FindsGeneratedColumns)
         db_.execute({QStringLiteral("CREATE TABLE Vykony (ID INTEGER PRIMARY KEY, a INTEGER, "
                                     "Ujeto INTEGER GENERATED ALWAYS AS (a+1) VIRTUAL, "
                                     "Dvakrat INTEGER GENERATED ALWAYS AS (a*2) STORED)")});
-    else
+    else // a column the table's trigger fills is named so by its comment
         db_.execute({QStringLiteral("CREATE TABLE Vykony (ID SERIAL PRIMARY KEY, a INTEGER, "
                                     "Ujeto INTEGER GENERATED ALWAYS AS (a+1) STORED, "
-                                    "Dvakrat INTEGER GENERATED ALWAYS AS (a*2) STORED)")});
+                                    "Dvakrat INTEGER, Poznamka TEXT)"),
+                     QStringLiteral("COMMENT ON COLUMN Vykony.Dvakrat IS 'computed'"),
+                     QStringLiteral("COMMENT ON COLUMN Vykony.Poznamka IS 'jen poznámka'")});
     // Another table's generated column must not show.
     db_.execute({QStringLiteral("CREATE TABLE Jine (a INTEGER, b INTEGER GENERATED ALWAYS AS (a) STORED)")});
 

@@ -342,6 +342,18 @@ TEST_P(SchemaTest, ComputedColumnsFollowTheirRules)
             actual = v.toString().trimmed();
         EXPECT_EQ(actual, c.expected) << c.table << "." << c.column;
     }
+    // A changed row computes its columns anew.
+    connection_->exec(QStringLiteral("UPDATE %1 SET %2 = ?, %3 = ? WHERE %4 = ?")
+                          .arg(q(QStringLiteral("Vykony")), q(QStringLiteral("Tuny")), q(QStringLiteral("km")),
+                               q(QStringLiteral("ID"))),
+                      {4.0, 1, firstClass});
+    EXPECT_EQ(value(QStringLiteral("Vykony"), QStringLiteral("Sul"), firstClass).toDouble(), 4.0);
+    EXPECT_EQ(value(QStringLiteral("Vykony"), QStringLiteral("Ujeto"), firstClass).toDouble(), 8.3); // 8.25
+    connection_->exec(QStringLiteral("UPDATE %1 SET %2 = ? WHERE %3 = ?")
+                          .arg(q(QStringLiteral("Vyjezdy")), q(QStringLiteral("Datum")), q(QStringLiteral("ID"))),
+                      {at(2009, 1, 2), trip});
+    EXPECT_EQ(value(QStringLiteral("Vyjezdy"), QStringLiteral("Mesic"), trip).toInt(), 1);
+    EXPECT_EQ(value(QStringLiteral("Vyjezdy"), QStringLiteral("Den"), trip).toInt(), 2);
 }
 
 // Only a whole number above zero is a class I road; every engine reads the
@@ -371,7 +383,7 @@ TEST_P(SchemaTest, RoadClassIsIOnlyForAWholeNumberAboveZero)
     }
 }
 
-TEST_P(SchemaTest, WritingAComputedColumnIsRefused)
+TEST_P(SchemaTest, AComputedColumnNeverKeepsAWrittenValue)
 {
     const QVariant shift = insert(QStringLiteral("Sluzba"), {"DS", "Zaznam", "ZDne", "OdHod"},
                                   {QStringLiteral("21"), 1, at(2008, 12, 1), timeOfDay(6, 0)});
@@ -386,10 +398,21 @@ TEST_P(SchemaTest, WritingAComputedColumnIsRefused)
         {"Vyjezdy", "Den", 3},              {"PohotH", "Tyden", 5},      {"Okruhy", "Oblast", QStringLiteral("1")},
     };
     for (const Case &c : cases) {
-        EXPECT_TRUE(refused(QStringLiteral("INSERT INTO %1 (%2) VALUES (?)").arg(q(QLatin1String(c.table)),
-                                                                                q(QLatin1String(c.column))),
-                            {c.value}))
-            << "insert " << c.table << "." << c.column;
+        const QString table = QLatin1String(c.table);
+        const QString column = QLatin1String(c.column);
+        const QString insertOne = QStringLiteral("INSERT INTO %1 (%2) VALUES (?)").arg(q(table), q(column));
+        // PostgreSQL fills the computed columns of the trips and of the work
+        // rows by the tables' trigger: a value written there gives way to
+        // the computed one.
+        if (GetParam() == Engine::PostgreSQL && (table == QLatin1String("Vykony") || table == QLatin1String("Vyjezdy"))) {
+            const QVariant id = insert(table, {column}, {c.value});
+            EXPECT_NE(value(table, column, id), c.value) << "insert " << c.table << "." << c.column;
+            connection_->exec(QStringLiteral("UPDATE %1 SET %2 = ? WHERE %3 = ?").arg(q(table), q(column), q(QStringLiteral("ID"))),
+                              {c.value, id});
+            EXPECT_NE(value(table, column, id), c.value) << "update " << c.table << "." << c.column;
+            continue;
+        }
+        EXPECT_TRUE(refused(insertOne, {c.value})) << "insert " << c.table << "." << c.column;
     }
     EXPECT_TRUE(refused(QStringLiteral("UPDATE %1 SET %2 = ? WHERE %3 = ?")
                             .arg(q(QStringLiteral("Sluzba")), q(QStringLiteral("NDne")), q(QStringLiteral("ID"))),

@@ -1,0 +1,3 @@
+-- Version 6 of the diary schema changes only PostgreSQL: there the computed
+-- columns of the trips and of the work rows are filled by a trigger. Here
+-- they stay computed columns of the tables; nothing changes.

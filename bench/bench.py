@@ -679,14 +679,24 @@ LOAD_CENTRES = [f"{70 + i}" for i in range(20)]
 
 
 def load_figure(cache, work, args):
-    """Twenty workstations posting into their own centres' shifts at once."""
-    folder = work / "pg-load"
+    """Twenty workstations posting into their own centres' shifts at once, RUNS times on a fresh copy."""
+    runs = []
+    for run in range(args.runs):
+        log(f"[postgresql] zátěž {len(LOAD_CENTRES)} pracovních stanic, běh {run + 1}/{args.runs}")
+        runs.append(load_run(cache, work / f"pg-load-{run + 1}", args))
+    return load_table(runs, args)
+
+
+def load_run(cache, folder, args):
     copy_cluster(cache / "pg", folder)
+    # The copy (the whole cached cluster) is written out before the figure
+    # starts, not by the kernel in the middle of it.
+    os.sync()
     server = PgServer(folder)
     server.start()
     try:
         database = "season_10k"
-        udl = work / "load.udl"
+        udl = folder.with_suffix(".udl")
         server.udl(udl, database)
         values = ", ".join(f"('{c}', 'Zátěž {c}', 1)" for c in LOAD_CENTRES)
         server.psql(database, f"INSERT INTO DS (DS, Sidlo, KM) VALUES {values}")
@@ -715,12 +725,14 @@ def load_figure(cache, work, args):
                                   "writes": int(parts[4]), "statements": int(parts[5]), "note": parts[6]})
                 elif parts[0] == "refused":
                     refused += 1
-        return summarise_load(server, database, posts, refused, seconds, args)
+        return summarise_load(server, database, posts, refused, seconds)
     finally:
         server.stop()
+        shutil.rmtree(folder, ignore_errors=True)
 
 
-def summarise_load(server, database, posts, refused, seconds, args):
+def summarise_load(server, database, posts, refused, seconds):
+    """One run's figures and what its check found wrong in the database."""
     problems = []
     centres = ", ".join(f"'{c}'" for c in LOAD_CENTRES)
     stored = {int(row.split("|")[0]): row.split("|")[1] for row in server.psql(
@@ -749,12 +761,24 @@ def summarise_load(server, database, posts, refused, seconds, args):
     problems += [f"číslo směny zdvojeno: {row}" for row in doubled if row]
     latencies = sorted(p["ms"] for p in posts)
     p95 = latencies[int(round(0.95 * (len(latencies) - 1)))] if latencies else None
+    return {"accepted": len(posts), "refused": refused, "rate": len(posts) / seconds,
+            "median": median(latencies), "p95": p95,
+            "statements": median([p["statements"] for p in posts]) or 0, "problems": problems}
+
+
+def load_table(runs, args):
+    """The medians of the runs, the spread of their 95th percentiles, and every problem any run found."""
+    problems = [problem for run in runs for problem in run["problems"]]
+    p95s = sorted(run["p95"] for run in runs if run["p95"] is not None)
+    spread = f"{ms_text(p95s[0])} – {ms_text(p95s[-1])}" if len(p95s) > 1 else "—"
     lines = [f"Load: {len(LOAD_CENTRES)} workstations on one PostgreSQL database, {args.load_trips} trips with a "
-             "work row each:", "",
-             "| posts accepted | refused | posts/s | median post | 95th percentile | statements per post | check |",
-             "|---|---|---|---|---|---|---|",
-             f"| {len(posts)} | {refused} | {len(posts) / seconds:.0f} | {ms_text(median(latencies))} | "
-             f"{ms_text(p95)} | {median([p['statements'] for p in posts]) or 0:.0f} | "
+             f"work row each; medians of {len(runs)} runs, each on a fresh copy of the 10 k season:", "",
+             "| posts accepted | refused | posts/s | median post | 95th percentile | 95th percentile of the runs "
+             "| statements per post | check |",
+             "|---|---|---|---|---|---|---|---|",
+             f"| {median([r['accepted'] for r in runs]):.0f} | {sum(r['refused'] for r in runs)} | "
+             f"{median([r['rate'] for r in runs]):.0f} | {ms_text(median([r['median'] for r in runs]))} | "
+             f"{ms_text(median(p95s))} | {spread} | {median([r['statements'] for r in runs]):.0f} | "
              f"{'nothing lost' if not problems else f'{len(problems)} problems'} |"]
     for problem in problems[:10]:
         lines.append(f"  - {problem}")
@@ -804,7 +828,6 @@ def main():
                     tables.append(maintenance_table(MaintenanceFigures(bench).run()))
                     print(tables[-1] + "\n", flush=True)
         if not args.no_load and not args.only_maintenance and not args.only_dashboard and "postgresql" in args.engines:
-            log("[postgresql] zátěž 20 pracovních stanic")
             tables.append(load_figure(cache, work, args))
             print(tables[-1] + "\n", flush=True)
     finally:

@@ -57,6 +57,9 @@ public:
     void commit();
     void rollback();
     int transactionDepth() const { return transactionDepth_; }
+    // Between a begin() and its commit() or rollback(): what this connection
+    // writes meanwhile, no other connection sees.
+    bool inTransaction() const { return transactionOpen_; }
     // How many statements this connection has sent, transaction steps
     // included (what a benchmark reports per operation).
     quint64 statementCount() const { return statementCount_; }
@@ -87,6 +90,7 @@ private:
     ConnectionInfo info_;
     QString name_;
     int transactionDepth_ = 0;
+    bool transactionOpen_ = false;
     mutable quint64 statementCount_ = 0;
     mutable quint64 prepareCount_ = 0;
     // PostgreSQL only: there a query holds its whole result on the client, so

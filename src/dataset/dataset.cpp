@@ -378,8 +378,11 @@ QVariant Dataset::fieldOldValue(int index) const
 
 QVariant Dataset::rowValue(const Row &row, int index) const
 {
-    if (defs_.at(index).kind == FieldKind::Lookup)
+    const FieldKind kind = defs_.at(index).kind;
+    if (kind == FieldKind::Lookup)
         return lookupValue(row, index);
+    if (kind == FieldKind::Calculated && calculationPending_ && state_ != DatasetState::CalcFields)
+        const_cast<Dataset *>(this)->settleCalculation();
     return row.values.at(index);
 }
 
@@ -512,7 +515,10 @@ void Dataset::setFieldValue(int index, const QVariant &value)
     const int rowIndex = view_[cur_];
     rows_[rowIndex].values[index] = coerce(def, value);
     modified_ = true;
-    calculate(rows_[rowIndex]);
+    if (calculationHeld_ > 0)
+        calculationPending_ = true;
+    else
+        calculate(rows_[rowIndex]);
     if (!controlsDisabled())
         Q_EMIT rowChanged(cur_);
     const auto handlers = changeHandlers_.find(index);
@@ -1106,6 +1112,15 @@ void Dataset::inferDateColumns()
     }
 }
 
+// The calculation held back while the rules filled a new row.
+void Dataset::settleCalculation()
+{
+    if (!std::exchange(calculationPending_, false))
+        return;
+    if (isEditing() && cur_ >= 0)
+        calculate(rows_[view_[cur_]]);
+}
+
 void Dataset::calculate(Row &row)
 {
     if (events.calcFields.empty())
@@ -1412,8 +1427,15 @@ void Dataset::startInsert(bool atEnd)
     setState(DatasetState::Insert);
     try {
         calculate(rows_.back());
-        fire(events.newRecord);
+        // The rules fill a new row field by field: its calculated fields
+        // follow once, when they are done (or when a rule reads one).
+        {
+            Restore<int> held(calculationHeld_, calculationHeld_ + 1);
+            fire(events.newRecord);
+        }
+        settleCalculation();
     } catch (...) {
+        calculationPending_ = false;
         // A rule may have posted or cancelled the row itself before failing.
         if (state_ == DatasetState::Insert)
             discardInsertedRow();

@@ -370,6 +370,7 @@ private:
     QVector<int> columnIndexes(const std::shared_ptr<const ResultColumns> &result) const;
     void readColumns(Row &row, const QSqlQuery &query, const QVector<int> &columns) const;
     void calculate(Row &row);
+    void settleCalculation();
     void refetchKeepingPosition();
     QVariant fromDatabase(int index, const QVariant &value) const;
 
@@ -540,6 +541,9 @@ private:
     std::optional<CaughtUp> caughtUp_;
     bool caughtUpWithWrite_ = false; // during afterPost: the write re-read the set
     const Row *calcRow_ = nullptr;
+    // While the rules fill a new row its calculation waits (settleCalculation).
+    int calculationHeld_ = 0;
+    bool calculationPending_ = false;
 
     QString filterText_;
     // The text of the filter the rows were read through; nullopt when they

@@ -5,6 +5,8 @@
 
 #include <QSqlQuery>
 
+#include <future>
+
 namespace reports {
 
 using dataset::SqlText;
@@ -150,12 +152,49 @@ std::optional<std::pair<QDate, QDate>> MaterialConsumption::tripDays() const
     return std::pair{dateOf(span.value(0)), dateOf(span.value(1))};
 }
 
+// Another connection, in another thread, reads what this one reads: not an
+// in-memory SQLite database (each connection has its own), not inside a
+// transaction (its writes are this connection's alone until it commits).
+bool MaterialConsumption::readsBeside() const
+{
+    if (connection_.inTransaction())
+        return false;
+    const dataset::ConnectionInfo &info = connection_.info();
+    if (info.engine != dataset::Engine::SQLite)
+        return true;
+    return !info.dataSource.isEmpty() && !info.dataSource.startsWith(u":memory:"_s)
+           && !info.dataSource.contains(u"mode=memory"_s);
+}
+
+QList<MaterialConsumption::DensityCount> MaterialConsumption::densityCounts(QSqlQuery &query)
+{
+    QList<DensityCount> out;
+    while (query.next()) {
+        bool isCode = false;
+        const int material = query.value(0).toString().trimmed().toInt(&isCode);
+        if (isCode && material >= 1 && material <= MaterialCount)
+            out.append({material, query.value(1).toLongLong(), query.value(2).toLongLong()});
+    }
+    return out;
+}
+
 MaterialConsumption::Totals MaterialConsumption::totals(const Period &period, const std::function<void(int)> &step) const
 {
     const auto done = [&step](int statement) {
         if (step)
             step(statement);
     };
+    // The density is a second pass over the period's work rows: it runs on a
+    // connection of its own beside the materials and the trips, the two
+    // passes at once.
+    std::future<QList<DensityCount>> densityBeside;
+    if (readsBeside())
+        densityBeside = std::async(std::launch::async, [info = connection_.info(), statement = densityStatement(period)] {
+            dataset::Connection own(info);
+            own.open();
+            QSqlQuery query = own.exec(statement);
+            return densityCounts(query);
+        });
     Totals out;
     QMap<QDate, Day> days;
     QMap<std::pair<QString, int>, CentreClass> centreClasses;
@@ -188,12 +227,11 @@ MaterialConsumption::Totals MaterialConsumption::totals(const Period &period, co
         out.tripsPerCentre[trips.value(1).toString()] += trips.value(2).toLongLong();
     }
     done(2);
-    QSqlQuery density = connection_.exec(densityStatement(period));
-    while (density.next()) {
-        bool isCode = false;
-        const int material = density.value(0).toString().trimmed().toInt(&isCode);
-        if (isCode && material >= 1 && material <= MaterialCount)
-            out.density.append({material, density.value(1).toLongLong(), density.value(2).toLongLong()});
+    if (densityBeside.valid()) {
+        out.density = densityBeside.get();
+    } else {
+        QSqlQuery density = connection_.exec(densityStatement(period));
+        out.density = densityCounts(density);
     }
     done(3);
     out.days = days.values();

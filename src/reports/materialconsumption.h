@@ -10,6 +10,8 @@
 #include <functional>
 #include <optional>
 
+class QSqlQuery;
+
 namespace dataset {
 class Connection;
 }
@@ -101,6 +103,8 @@ private:
     QString densityRows(const QStringList &extraColumns) const;
     QString truncated(const QString &expression) const;
     dataset::SqlText densityStatement(const Period &period) const;
+    bool readsBeside() const;
+    static QList<DensityCount> densityCounts(QSqlQuery &query);
     QDate dateOf(const QVariant &value) const;
 
     dataset::Connection &connection_;

@@ -477,6 +477,28 @@ TEST_P(DatasetTest, CalculatedFieldsAndChangeEvents)
     ds->cancel();
     EXPECT_EQ(ds->fieldByName(QStringLiteral("Popis")).asString(), QStringLiteral("10/1"));
     EXPECT_EQ(ds->fieldByName(QStringLiteral("Zaznam")).asInteger(), 1);
+
+    // Rules that fill a new row field by field: a rule reading a calculated
+    // field sees it follow what was set before; the row comes out
+    // calculated; the calculation ran for the rules' changes as a whole,
+    // not once per field.
+    QString seenByRule;
+    ds->events.newRecord.add([&](Dataset &d) {
+        d["DS"].setValue(QStringLiteral("30"));
+        d["Zaznam"].setValue(4);
+        seenByRule = d["Popis"].asString();
+        for (int pocet = 1; pocet <= 10; ++pocet)
+            d["Pocet"].setValue(pocet);
+        d["Zaznam"].setValue(5);
+    });
+    changes.clear();
+    calculations = 0;
+    ds->append();
+    EXPECT_EQ(seenByRule, QStringLiteral("30/4"));
+    EXPECT_EQ(ds->fieldByName(QStringLiteral("Popis")).asString(), QStringLiteral("30/5"));
+    EXPECT_EQ(changes, (QStringList{QStringLiteral("4"), QStringLiteral("5")}));
+    EXPECT_LE(calculations, 4) << "one calculation per field set";
+    ds->cancel();
 }
 
 TEST_P(DatasetTest, DisabledControlsHearNothingUntilEnabled)

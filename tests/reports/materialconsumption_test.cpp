@@ -221,6 +221,30 @@ TEST_P(MaterialFixture, DensityShareCountsRowsOutsideTheBandEdgesIncluded)
     EXPECT_TRUE(consumption.outliers(period, 1, std::nullopt, std::nullopt, 100).isEmpty());
 }
 
+// The density runs on a connection of its own beside the other sums; inside
+// a transaction it stays on the caller's connection, which alone sees the
+// transaction's rows.
+TEST_P(MaterialFixture, DensityCountsTheRowsItsCallerSeesInsideATransactionToo)
+{
+    circuit(u"10-1"_s, 4);
+    const QDate day(2008, 12, 5);
+    const Work salt{u"35"_s, u"1"_s, 0.06, {}, 0, 1, 0}; // 15 g/m²
+    trip(u"10"_s, 1, day, u"10-1"_s, {salt});
+    const MaterialConsumption::Period period{day, day, {}};
+    MaterialConsumption consumption(connection());
+    EXPECT_EQ(DensityDistribution(consumption.totals(period).density, 1, {10.0, 20.0}).rows(), 1);
+
+    connection().begin();
+    trip(u"10"_s, 2, day, u"10-1"_s, {salt, salt});
+    int steps = 0;
+    const auto totals = consumption.totals(period, [&steps](int step) { EXPECT_EQ(step, ++steps); });
+    EXPECT_EQ(steps, 3);
+    EXPECT_EQ(DensityDistribution(totals.density, 1, {10.0, 20.0}).rows(), 3);
+    EXPECT_EQ(totals.days.value(0).workRows, 3);
+    connection().rollback();
+    EXPECT_EQ(DensityDistribution(consumption.totals(period).density, 1, {10.0, 20.0}).rows(), 1);
+}
+
 TEST(DensityDistribution, BinsCoverEveryRateAndSplitAtTheBandEdges)
 {
     const QList<MaterialConsumption::DensityCount> counts{{1, 3, 1}, {1, 9, 2}, {1, 10, 4}, {1, 20, 8},

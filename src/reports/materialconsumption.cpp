@@ -6,6 +6,7 @@
 #include <QSqlQuery>
 
 #include <future>
+#include <tuple>
 
 namespace reports {
 
@@ -184,16 +185,28 @@ MaterialConsumption::Totals MaterialConsumption::totals(const Period &period, co
         if (step)
             step(statement);
     };
-    // The density is a second pass over the period's work rows: it runs on a
-    // connection of its own beside the materials and the trips, the two
-    // passes at once.
-    std::future<QList<DensityCount>> densityBeside;
+    // The density is a second pass over the period's work rows: it runs, and
+    // the trips after it, on a connection of their own beside the material
+    // sums, the two passes at once.
+    struct Beside {
+        QList<DensityCount> density;
+        QList<std::tuple<QVariant, QString, qint64>> trips; // day, centre, trips
+    };
+    const auto readBeside = [this, &period](const dataset::Connection &connection) {
+        Beside beside;
+        QSqlQuery density = connection.exec(densityStatement(period));
+        beside.density = densityCounts(density);
+        QSqlQuery trips = connection.exec(tripsStatement(period));
+        while (trips.next())
+            beside.trips.append({trips.value(0), trips.value(1).toString(), trips.value(2).toLongLong()});
+        return beside;
+    };
+    std::future<Beside> besideRead;
     if (readsBeside())
-        densityBeside = std::async(std::launch::async, [info = connection_.info(), statement = densityStatement(period)] {
+        besideRead = std::async(std::launch::async, [info = connection_.info(), &readBeside] {
             dataset::Connection own(info);
             own.open();
-            QSqlQuery query = own.exec(statement);
-            return densityCounts(query);
+            return readBeside(own);
         });
     Totals out;
     QMap<QDate, Day> days;
@@ -218,21 +231,16 @@ MaterialConsumption::Totals MaterialConsumption::totals(const Period &period, co
         }
     }
     done(1);
-    QSqlQuery trips = connection_.exec(tripsStatement(period));
-    while (trips.next()) {
-        const QDate date = dateOf(trips.value(0));
+    const Beside beside = besideRead.valid() ? besideRead.get() : readBeside(connection_);
+    done(2);
+    for (const auto &[value, centre, trips] : beside.trips) {
+        const QDate date = dateOf(value);
         Day &day = days[date];
         day.date = date;
-        day.trips += trips.value(2).toLongLong();
-        out.tripsPerCentre[trips.value(1).toString()] += trips.value(2).toLongLong();
+        day.trips += trips;
+        out.tripsPerCentre[centre] += trips;
     }
-    done(2);
-    if (densityBeside.valid()) {
-        out.density = densityBeside.get();
-    } else {
-        QSqlQuery density = connection_.exec(densityStatement(period));
-        out.density = densityCounts(density);
-    }
+    out.density = beside.density;
     done(3);
     out.days = days.values();
     out.centreClasses = centreClasses.values();

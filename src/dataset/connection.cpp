@@ -251,7 +251,6 @@ void Connection::watchServer()
 void Connection::close()
 {
     prepared_.clear();
-    transactionOpen_ = false;
     resultColumns_.clear();
     watchdog_.reset();
     QSqlDatabase db = database();
@@ -386,12 +385,10 @@ void Connection::begin()
         if (!query.exec(QStringLiteral("BEGIN IMMEDIATE")))
             throw Error(transactionFailure(QStringLiteral("Nelze zahájit transakci"), dialect().name(),
                                            query.lastError()));
-        transactionOpen_ = true;
         return;
     }
     runTransactionStep(QStringLiteral("BEGIN"), QStringLiteral("Nelze zahájit transakci"),
                        [&db] { return db.transaction(); });
-    transactionOpen_ = true;
 }
 
 void Connection::commit()
@@ -399,13 +396,11 @@ void Connection::commit()
     QSqlDatabase db = database();
     runTransactionStep(QStringLiteral("COMMIT"), QStringLiteral("Nelze potvrdit transakci"),
                        [&db] { return db.commit(); });
-    transactionOpen_ = false;
 }
 
 void Connection::rollback()
 {
     QSqlDatabase db = database();
-    transactionOpen_ = false;
     runTransactionStep(QStringLiteral("ROLLBACK"), QStringLiteral("Nelze odvolat transakci"),
                        [&db] { return db.rollback(); });
 }

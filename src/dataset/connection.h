@@ -7,7 +7,6 @@
 
 #include <QSqlDatabase>
 #include <QSqlQuery>
-#include <QSqlRecord>
 #include <QHash>
 #include <QString>
 #include <functional>
@@ -57,9 +56,6 @@ public:
     void commit();
     void rollback();
     int transactionDepth() const { return transactionDepth_; }
-    // Between a begin() and its commit() or rollback(): what this connection
-    // writes meanwhile, no other connection sees.
-    bool inTransaction() const { return transactionOpen_; }
     // How many statements this connection has sent, transaction steps
     // included (what a benchmark reports per operation).
     quint64 statementCount() const { return statementCount_; }
@@ -72,7 +68,6 @@ public:
     // a statement kept prepared are asked of the driver once, and the same
     // object comes back for every run of it.
     std::shared_ptr<const ResultColumns> resultColumns(const QSqlQuery &query) const;
-    QSqlRecord resultRecord(const QSqlQuery &query) const { return resultColumns(query)->record(); }
 
 private:
     // A prepared statement of this SQL text ready to run again, or a new one
@@ -90,7 +85,6 @@ private:
     ConnectionInfo info_;
     QString name_;
     int transactionDepth_ = 0;
-    bool transactionOpen_ = false;
     mutable quint64 statementCount_ = 0;
     mutable quint64 prepareCount_ = 0;
     // PostgreSQL only: there a query holds its whole result on the client, so

@@ -14,7 +14,6 @@ public:
 
     const QSqlRecord &record() const { return record_; }
     const QStringList &names() const { return names_; }
-    int count() const { return int(names_.size()); }
     // The first column of that name, letter case aside; -1 when none.
     int indexOf(const QString &name) const;
 

@@ -158,7 +158,7 @@ std::optional<std::pair<QDate, QDate>> MaterialConsumption::tripDays() const
 // transaction (its writes are this connection's alone until it commits).
 bool MaterialConsumption::readsBeside() const
 {
-    if (connection_.inTransaction())
+    if (connection_.transactionDepth() > 0)
         return false;
     const dataset::ConnectionInfo &info = connection_.info();
     if (info.engine != dataset::Engine::SQLite)
@@ -192,11 +192,15 @@ MaterialConsumption::Totals MaterialConsumption::totals(const Period &period, co
         QList<DensityCount> density;
         QList<std::tuple<QVariant, QString, qint64>> trips; // day, centre, trips
     };
-    const auto readBeside = [this, &period](const dataset::Connection &connection) {
+    // Both statements are made here: the other thread touches nothing but
+    // its own connection.
+    const dataset::SqlText densitySql = densityStatement(period);
+    const dataset::SqlText tripsSql = tripsStatement(period);
+    const auto readBeside = [&densitySql, &tripsSql](const dataset::Connection &connection) {
         Beside beside;
-        QSqlQuery density = connection.exec(densityStatement(period));
+        QSqlQuery density = connection.exec(densitySql);
         beside.density = densityCounts(density);
-        QSqlQuery trips = connection.exec(tripsStatement(period));
+        QSqlQuery trips = connection.exec(tripsSql);
         while (trips.next())
             beside.trips.append({trips.value(0), trips.value(1).toString(), trips.value(2).toLongLong()});
         return beside;

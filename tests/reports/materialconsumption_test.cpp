@@ -5,6 +5,7 @@
 // changes, with their history.
 
 #include "dataset/fixtures.h"
+#include "dataset/transaction.h"
 #include "datastore/schema_fixture.h"
 #include "datastore/scriptedoperator.h"
 #include "datastore/datamodule.h"
@@ -234,14 +235,14 @@ TEST_P(MaterialFixture, DensityCountsTheRowsItsCallerSeesInsideATransactionToo)
     MaterialConsumption consumption(connection());
     EXPECT_EQ(DensityDistribution(consumption.totals(period).density, 1, {10.0, 20.0}).rows(), 1);
 
-    connection().begin();
+    dataset::Transaction transaction(connection());
     trip(u"10"_s, 2, day, u"10-1"_s, {salt, salt});
     int steps = 0;
     const auto totals = consumption.totals(period, [&steps](int step) { EXPECT_EQ(step, ++steps); });
     EXPECT_EQ(steps, 3);
     EXPECT_EQ(DensityDistribution(totals.density, 1, {10.0, 20.0}).rows(), 3);
     EXPECT_EQ(totals.days.value(0).workRows, 3);
-    connection().rollback();
+    transaction.rollback();
     EXPECT_EQ(DensityDistribution(consumption.totals(period).density, 1, {10.0, 20.0}).rows(), 1);
 }
 

@@ -89,6 +89,21 @@ Handle *nativeHandle(const QSqlDatabase &db, std::initializer_list<const char *>
     return known ? *static_cast<Handle *const *>(handle.constData()) : nullptr;
 }
 
+// Whether a PostgreSQL connection has no command in progress. The driver
+// reads a statement's result and leaves the server's "ready" after it
+// unparsed; taking it in (as the driver's next statement would) is all that
+// may be done here: a result still waiting for the driver keeps the
+// connection its.
+bool pgIdle(PGconn *conn)
+{
+    if (PQstatus(conn) != CONNECTION_OK)
+        return false;
+    const auto idle = [conn] { return !PQisBusy(conn) && PQtransactionStatus(conn) != PQTRANS_ACTIVE; };
+    if (idle())
+        return true;
+    return PQconsumeInput(conn) && idle();
+}
+
 // Without this SQLite reads a double-quoted name it does not know as a
 // text literal: a misspelt or missing column would yield its own name in
 // every row instead of an error.
@@ -251,10 +266,30 @@ void Connection::watchServer()
 void Connection::close()
 {
     prepared_.clear();
+    pgStatements_.forget();
     resultColumns_.clear();
     watchdog_.reset();
     QSqlDatabase db = database();
     db.close();
+}
+
+bool Connection::tryExecWrite(QSqlQuery &query, const SqlText &statement) const
+{
+    PGconn *conn = info_.engine == Engine::PostgreSQL && !statement.params.isEmpty()
+        ? nativeHandle<PGconn>(database(), {"PGconn*", "pg_conn*"})
+        : nullptr;
+    // A command of the driver's still in progress owns the connection.
+    if (!conn || !pgIdle(conn))
+        return tryExec(query, statement);
+    if (holdsSeveralStatements(statement.sql))
+        throw Error(QStringLiteral("Příkaz pro databázi (%1) obsahuje více příkazů; nic se neprovedlo:\n%2")
+                        .arg(dialect().name(), statement.sql));
+    StatementWatchdog::Watch watch(watchdog_.get());
+    ++statementCount_;
+    const bool done = pgStatements_.run(conn, database().driver(), statement, query, prepareCount_);
+    if (watch.finish())
+        throwNotAnswering(statement);
+    return done;
 }
 
 bool Connection::tryExec(QSqlQuery &query, const SqlText &statement) const
@@ -329,7 +364,7 @@ std::shared_ptr<const ResultColumns> Connection::resultColumns(const QSqlQuery &
     if (known != resultColumns_.cend())
         return *known;
     auto columns = std::make_shared<const ResultColumns>(query.record());
-    if (prepared_.contains(sql))
+    if (prepared_.contains(sql) || pgStatements_.holds(sql))
         resultColumns_.insert(sql, columns);
     return columns;
 }

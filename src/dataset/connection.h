@@ -2,6 +2,7 @@
 
 #include "datalink.h"
 #include "error.h"
+#include "pgstatements.h"
 #include "resultcolumns.h"
 #include "sqldialect.h"
 
@@ -50,6 +51,10 @@ public:
     // Runs a statement and returns the raw outcome without throwing, for
     // callers that classify refusals (the dataset's writes).
     bool tryExec(QSqlQuery &query, const SqlText &statement) const;
+    // The same for a dataset's own writes, the statements that run at every
+    // post: on PostgreSQL they go by the protocol's prepared statements
+    // (PgStatements) whenever the driver has no command in progress.
+    bool tryExecWrite(QSqlQuery &query, const SqlText &statement) const;
 
     // The transaction statements; dataset::Transaction nests them.
     void begin();
@@ -93,6 +98,7 @@ private:
     mutable QHash<QString, QSqlQuery> prepared_;
     // The result's columns of statements in prepared_, once asked.
     mutable QHash<QString, std::shared_ptr<const ResultColumns>> resultColumns_;
+    mutable PgStatements pgStatements_;
     std::unique_ptr<StatementWatchdog> watchdog_;
 };
 

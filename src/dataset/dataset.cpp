@@ -12,6 +12,7 @@
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <algorithm>
+#include <array>
 #include <limits>
 #include <utility>
 
@@ -44,7 +45,7 @@ const QString setCountColumn = QStringLiteral("RowsInSet");
 // versions are not handed out in commit order (SqlDialect::rowVersionMark).
 const QString rowVersionMarkColumn = QStringLiteral("RowVerMark");
 
-QStringList splitFields(const QString &fields)
+QStringList splitFieldsOnce(const QString &fields)
 {
     QStringList out;
     for (const QString &part : fields.split(QLatin1Char(';'), Qt::SkipEmptyParts)) {
@@ -53,6 +54,26 @@ QStringList splitFields(const QString &fields)
             out << name;
     }
     return out;
+}
+
+// The same few field lists (master fields, index fields, key fields) are
+// split at every post: each list's text is split once. An entry keeps its
+// text alive, so text at the same address with the same length is the same
+// text (a changed list gets text of its own).
+QStringList splitFields(const QString &fields)
+{
+    struct Split {
+        QString text;
+        QStringList names;
+    };
+    constexpr std::size_t Slots = 64;
+    thread_local std::array<Split, Slots> known;
+    if (fields.isEmpty())
+        return {};
+    Split &slot = known[(reinterpret_cast<quintptr>(fields.constData()) >> 4) % Slots];
+    if (slot.text.constData() != fields.constData() || slot.text.size() != fields.size())
+        slot = Split{fields, splitFieldsOnce(fields)};
+    return slot.names;
 }
 
 // Scope guard that restores a value when the scope ends, also by exception.
@@ -1781,7 +1802,7 @@ std::optional<PostError> Dataset::writeInsert(Row &row, QSqlQuery &query, bool &
     FoldedWrite fold;
     const SqlText statement = folded(insert.statement, returning, fold);
     openWriteTransaction(transaction, fold);
-    if (!connection_.tryExec(query, statement)) {
+    if (!connection_.tryExecWrite(query, statement)) {
         failIfAFoldedStepFailed(connection_.dialect(), query.lastError(), fold,
                                 [&] { return loggedRefusal(query.lastError()); });
         return refusal(query.lastError());
@@ -1818,7 +1839,7 @@ std::optional<PostError> Dataset::writeUpdate(Row &row, QSqlQuery &query, bool &
     FoldedWrite fold;
     const SqlText statement = folded(*update, returning, fold);
     openWriteTransaction(transaction, fold);
-    if (!connection_.tryExec(query, statement)) {
+    if (!connection_.tryExecWrite(query, statement)) {
         failIfAFoldedStepFailed(connection_.dialect(), query.lastError(), fold,
                                 [&] { return loggedRefusal(query.lastError()); });
         return refusal(query.lastError());
@@ -1851,7 +1872,7 @@ bool Dataset::rereadRow(Row &row)
 void Dataset::deleteInTransaction(Row &row, QSqlQuery &query)
 {
     const SqlWriter writer = this->writer();
-    if (!connection_.tryExec(query, writer.remove(storedValues(row))))
+    if (!connection_.tryExecWrite(query, writer.remove(storedValues(row))))
         throw Error(writer.deleteRefusal(loggedRefusal(query.lastError())));
 }
 

@@ -363,8 +363,11 @@ SqlText SqlDialect::columnExists(const QString &table, const QString &column) co
     case Engine::SQLite:
         return {QStringLiteral("SELECT 1 FROM pragma_table_xinfo(?) WHERE name = ? COLLATE NOCASE"), {bare, name}};
     case Engine::PostgreSQL:
-        return {QStringLiteral("SELECT 1 FROM information_schema.columns "
-                               "WHERE table_schema = current_schema() AND table_name = ? AND column_name = ?"),
+        // The catalogue itself: information_schema's view takes milliseconds
+        // where this takes a lookup, and the first write of every dataset asks.
+        return {QStringLiteral("SELECT 1 FROM pg_attribute a "
+                               "WHERE a.attrelid = to_regclass(quote_ident(current_schema()) || '.' || quote_ident(?)) "
+                               "AND a.attname = ? AND a.attnum > 0 AND NOT a.attisdropped"),
                 {bare.toLower(), name.toLower()}};
     case Engine::SqlServer:
         return {QStringLiteral("SELECT 1 FROM sys.columns WHERE object_id = OBJECT_ID(?) AND name = ?"),

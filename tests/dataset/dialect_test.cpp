@@ -376,6 +376,30 @@ TEST_P(ConnectionOnEngine, FindsGeneratedColumns)
     EXPECT_EQ(names, (QStringList{QStringLiteral("dvakrat"), QStringLiteral("ujeto")}));
 }
 
+TEST_P(ConnectionOnEngine, TellsWhetherATableHasAColumn)
+{
+    db_.execute({QStringLiteral("CREATE TABLE Vyjezdy (ID INTEGER PRIMARY KEY, RowVer INTEGER, Stary INTEGER)"),
+                 QStringLiteral("CREATE TABLE Jine (Navic INTEGER)")});
+    if (GetParam() != Engine::SQLite) // a dropped column is gone for good
+        db_.execute({QStringLiteral("ALTER TABLE Vyjezdy DROP COLUMN Stary")});
+    const struct {
+        const char *table;
+        const char *column;
+        bool present;
+    } cases[] = {
+        {"Vyjezdy", "RowVer", true}, {"vyjezdy", "rowver", true},  {"Vyjezdy", "Navic", false},
+        {"Jine", "RowVer", false},   {"Chybi", "RowVer", false},   {"Vyjezdy", "Vyjezdy", false},
+    };
+    for (const auto &c : cases) {
+        QSqlQuery query = connection_->exec(dialect().columnExists(QString::fromUtf8(c.table), QString::fromUtf8(c.column)));
+        EXPECT_EQ(query.next(), c.present) << c.table << "." << c.column;
+    }
+    if (GetParam() != Engine::SQLite) {
+        QSqlQuery query = connection_->exec(dialect().columnExists(QStringLiteral("Vyjezdy"), QStringLiteral("Stary")));
+        EXPECT_FALSE(query.next());
+    }
+}
+
 TEST_P(ConnectionOnEngine, FailedStatementCarriesTheProviderTextAndTheStatement)
 {
     const QString statement = QStringLiteral("SELECT * FROM chybejici_tabulka WHERE a = ?");

@@ -2,13 +2,26 @@
 // round trips, and a kept statement never disturbs rows a caller still reads.
 
 #include "dataset/connection.h"
+#include "dataset/datetime.h"
+#include "dataset/pgresult.h"
+#include "dataset/pgstatements.h"
 #include "fixtures.h"
 #include "testdb.h"
 
+#include <QScopeGuard>
+#include <QSqlError>
 #include <QSqlQuery>
+#include <QSqlRecord>
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <limits>
+
+using dataset::DateTime;
 using dataset::Engine;
+using dataset::PgStatements;
+using dataset::SqlText;
+using dataset::WriteFailure;
 using testing_support::TestDatabase;
 
 namespace {
@@ -82,4 +95,171 @@ TEST_P(PreparedStatements, AHalfReadOrRefusedStatementRunsAgainWithItsNewValues)
     EXPECT_EQ(names(last), (QStringList{QStringLiteral("I/5"), QStringLiteral("III/6")}));
 }
 
+// A dataset's writes go by the engine's own prepared statements where it has
+// them: the row they return must read exactly as the driver reads it.
+TEST_P(PreparedStatements, AWriteReturnsItsRowAsTheDriverReadsIt)
+{
+    const bool postgres = GetParam() == Engine::PostgreSQL;
+    db_->execute({QStringLiteral("CREATE TABLE Hodnoty (ID INTEGER PRIMARY KEY, Cislo INTEGER, Velke BIGINT, "
+                                 "Realne DOUBLE PRECISION, Text VARCHAR(40), Znacka VARCHAR(5), Pravda BOOLEAN, "
+                                 "Den DATE, Cas TIMESTAMP(3))")});
+    // The text's own "?" in quotes is not a place for a value.
+    const QString insert = QStringLiteral("INSERT INTO Hodnoty (ID, Cislo, Velke, Realne, Text, Znacka, Pravda, Den, Cas) "
+                                          "VALUES (?, ?, ?, ?, ?, '?''?', ?, ?, ?) RETURNING *");
+    const QVariant noDate(QMetaType::fromType<QDate>());
+    const QVariant noText(QMetaType::fromType<QString>());
+    const QVariantList rows[] = {
+        {1, -42, qlonglong(1) << 40, 0.1, QStringLiteral("O'Brien ? Žďár \\ \"x\""), true,
+         QStringLiteral("2026-01-15"), QStringLiteral("2026-01-15 06:30:00.500")},
+        {2, 0, qlonglong(-7), 1e-7, QString(), false, QStringLiteral("1899-12-30"), QStringLiteral("1899-12-30 23:59:59.999")},
+        {3, QVariant(QMetaType::fromType<int>()), QVariant(QMetaType::fromType<qlonglong>()),
+         QVariant(QMetaType::fromType<double>()), noText, QVariant(QMetaType::fromType<bool>()), noText, noText},
+    };
+    for (const QVariantList &values : rows) {
+        QSqlQuery written(connection_->database());
+        ASSERT_TRUE(connection_->tryExecWrite(written, SqlText{insert, values}))
+            << written.lastError().text().toStdString();
+        if (postgres) { // by the protocol's own statement, not the driver's
+            EXPECT_NE(dynamic_cast<const dataset::PgResult *>(written.result()), nullptr);
+        }
+        ASSERT_TRUE(written.next());
+        QSqlQuery read = connection_->exec(QStringLiteral("SELECT * FROM Hodnoty WHERE ID = ?"), {values[0]});
+        ASSERT_TRUE(read.next());
+        // Read to the end: the next write finds the connection free.
+        const auto readToTheEnd = qScopeGuard([&read] { EXPECT_FALSE(read.next()); });
+        ASSERT_EQ(written.record().count(), read.record().count());
+        for (int c = 0; c < read.record().count(); ++c) {
+            const QString name = read.record().fieldName(c);
+            EXPECT_EQ(written.record().fieldName(c), name);
+            const QVariant byDriver = read.value(c);
+            const QVariant byWrite = written.value(c);
+            EXPECT_EQ(byWrite.isNull(), byDriver.isNull()) << name.toStdString();
+            // The same types as the driver's, for the dataset's conversions
+            // (the driver reads a positive BIGINT as unsigned).
+            const auto kind = [](const QVariant &value) {
+                return value.typeId() == QMetaType::ULongLong ? int(QMetaType::LongLong) : value.typeId();
+            };
+            if (postgres) {
+                EXPECT_EQ(kind(byWrite), kind(byDriver)) << name.toStdString();
+            }
+            if (byDriver.typeId() == QMetaType::QDateTime) {
+                EXPECT_EQ(DateTime::naive(byWrite.toDateTime()), DateTime::naive(byDriver.toDateTime())) << name.toStdString();
+            } else {
+                EXPECT_EQ(byWrite, byDriver) << name.toStdString();
+            }
+        }
+        EXPECT_FALSE(written.next());
+    }
+    QSqlQuery mark = connection_->exec(QStringLiteral("SELECT Znacka, Text FROM Hodnoty WHERE ID = 1"));
+    ASSERT_TRUE(mark.next());
+    EXPECT_EQ(mark.value(0).toString(), QStringLiteral("?'?"));
+    EXPECT_EQ(mark.value(1).toString(), QStringLiteral("O'Brien ? Žďár \\ \"x\""));
+    QSqlQuery when = connection_->exec(QStringLiteral("SELECT Cas FROM Hodnoty WHERE ID = 1"));
+    ASSERT_TRUE(when.next());
+    EXPECT_EQ(DateTime::toStorage(DateTime::naive(when.value(0).toDateTime())), QStringLiteral("2026-01-15 06:30:00.500"));
+}
+
+TEST_P(PreparedStatements, ARefusedWriteTellsWhyAndTheNextOneRuns)
+{
+    db_->execute({QStringLiteral("CREATE TABLE Povinne (ID INTEGER PRIMARY KEY, Nazev VARCHAR(20) NOT NULL)")});
+    const QString insert = QStringLiteral("INSERT INTO Povinne (ID, Nazev) VALUES (?, ?)");
+    const struct {
+        QVariantList values;
+        WriteFailure failure;
+    } cases[] = {
+        {{1, QStringLiteral("první")}, WriteFailure::Other},
+        {{1, QStringLiteral("dvakrát")}, WriteFailure::DuplicateKey},
+        {{2, QVariant(QMetaType::fromType<QString>())}, WriteFailure::MissingValue},
+        {{2, QStringLiteral("druhý")}, WriteFailure::Other},
+    };
+    for (const auto &c : cases) {
+        QSqlQuery query(connection_->database());
+        const bool done = connection_->tryExecWrite(query, SqlText{insert, c.values});
+        EXPECT_EQ(done, c.failure == WriteFailure::Other) << c.values[1].toString().toStdString();
+        if (!done) {
+            EXPECT_EQ(connection_->dialect().classify(query.lastError()), c.failure);
+            EXPECT_FALSE(query.lastError().databaseText().isEmpty());
+        }
+    }
+    // A statement the server cannot run is an error, not a crash nor a success.
+    QSqlQuery wrong(connection_->database());
+    EXPECT_FALSE(connection_->tryExecWrite(wrong, SqlText{QStringLiteral("UPDATE Povinne SET Chybi = ? WHERE ID = ?"),
+                                                          {1, 1}}));
+    EXPECT_TRUE(connection_->dialect().namesNoColumn(wrong.lastError())) << wrong.lastError().text().toStdString();
+    EXPECT_EQ(testing_support::column(*connection_, QStringLiteral("SELECT Nazev FROM Povinne ORDER BY ID")),
+              (QVariantList{QStringLiteral("první"), QStringLiteral("druhý")}));
+}
+
+TEST_P(PreparedStatements, AWriteIsPreparedOnceAndAgainOnANewConnection)
+{
+    const QString rename = QStringLiteral("UPDATE Silnice SET Nazev = ? WHERE ID = ?");
+    const quint64 before = connection_->prepareCount();
+    for (int id = 1; id <= 3; ++id) {
+        QSqlQuery query(connection_->database());
+        ASSERT_TRUE(connection_->tryExecWrite(query, SqlText{rename, {QStringLiteral("nová %1").arg(id), id}}));
+        EXPECT_EQ(query.numRowsAffected(), 1);
+    }
+    if (GetParam() == Engine::PostgreSQL) {
+        EXPECT_EQ(connection_->prepareCount() - before, 1u);
+    }
+    connection_->close();
+    connection_->open();
+    QSqlQuery again(connection_->database());
+    ASSERT_TRUE(connection_->tryExecWrite(again, SqlText{rename, {QStringLiteral("znovu"), 4}}))
+        << again.lastError().text().toStdString();
+    EXPECT_EQ(testing_support::column(*connection_, QStringLiteral("SELECT Nazev FROM Silnice ORDER BY ID")),
+              (QVariantList{QStringLiteral("nová 1"), QStringLiteral("nová 2"), QStringLiteral("nová 3"),
+                            QStringLiteral("znovu"), QStringLiteral("I/5")}));
+}
+
 DENIK_ON_BOTH_ENGINES(PreparedStatements);
+
+TEST(PgStatementText, NumbersThePlacesForValuesOutsideQuotes)
+{
+    const struct {
+        const char *sql;
+        const char *numbered;
+        int count;
+    } cases[] = {
+        {"SELECT 1", "SELECT 1", 0},
+        {"UPDATE t SET a = ?, b = ? WHERE c = ?", "UPDATE t SET a = $1, b = $2 WHERE c = $3", 3},
+        {"SELECT '?', ? FROM t", "SELECT '?', $1 FROM t", 1},
+        {"SELECT 'it''s ?', ?", "SELECT 'it''s ?', $1", 1},
+        {"SELECT \"odd?name\" FROM t WHERE a = ?", "SELECT \"odd?name\" FROM t WHERE a = $1", 1},
+        {"SELECT ?::text || '\"?' || ?", "SELECT $1::text || '\"?' || $2", 2},
+        {"SELECT 'Žďár ?' WHERE x = ?", "SELECT 'Žďár ?' WHERE x = $1", 1},
+    };
+    for (const auto &c : cases) {
+        int count = -1;
+        EXPECT_EQ(PgStatements::numberedMarkers(QString::fromUtf8(c.sql), count), QByteArray(c.numbered)) << c.sql;
+        EXPECT_EQ(count, c.count) << c.sql;
+    }
+}
+
+TEST(PgStatementText, SendsEveryValueAsTheServerReadsIt)
+{
+    const struct {
+        QVariant value;
+        QByteArray text;
+        bool binary;
+    } cases[] = {
+        {true, "true", false},
+        {false, "false", false},
+        {-42, "-42", false},
+        {qlonglong(1) << 40, "1099511627776", false},
+        {0.1, "0.1", false},
+        {1e-7, "1e-07", false},
+        {std::numeric_limits<double>::quiet_NaN(), "NaN", false},
+        {-std::numeric_limits<double>::infinity(), "-Infinity", false},
+        {QStringLiteral("O'Brien ? Žďár"), QStringLiteral("O'Brien ? Žďár").toUtf8(), false},
+        {QDate(2026, 1, 15), "2026-01-15", false},
+        {QTime(6, 30, 0, 5), "06:30:00.005", false},
+        {DateTime::make(QDate(2026, 1, 15), QTime(23, 59, 59, 999)), "2026-01-15 23:59:59.999", false},
+        {QByteArray("\0\x01'", 3), QByteArray("\0\x01'", 3), true},
+    };
+    for (const auto &c : cases) {
+        bool binary = !c.binary;
+        EXPECT_EQ(PgStatements::valueText(c.value, binary), c.text) << c.value.toString().toStdString();
+        EXPECT_EQ(binary, c.binary) << c.value.toString().toStdString();
+    }
+}

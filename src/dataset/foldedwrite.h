@@ -88,9 +88,15 @@ private:
         QString resultAs;
     };
 
-    SqlText otherRows(const SqlDialect &dialect) const;
-    SqlText setCount(const SqlDialect &dialect) const;
-    SqlText othersThanWritten() const;
+    QString shapeOf(const SqlDialect &dialect, const SqlText &write) const;
+    template <typename Out>
+    void render(Out &out, const SqlDialect &dialect, const SqlText &write) const;
+    template <typename Out>
+    void otherRows(Out &out, const SqlDialect &dialect) const;
+    template <typename Out>
+    void setCount(Out &out, const SqlDialect &dialect) const;
+    template <typename Out>
+    void othersThanWritten(Out &out) const;
 
     QList<Copy> copies_;
     QList<Requirement> requirements_;

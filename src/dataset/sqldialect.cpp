@@ -189,14 +189,28 @@ QVariant SqlDialect::numberParam(const QString &sourceText) const
 
 QString SqlDialect::insert(const QString &table, const QStringList &columns) const
 {
-    const QString head = QStringLiteral("INSERT INTO ") + quoteIdentifier(table);
-    if (columns.isEmpty())
-        return head + QStringLiteral(" DEFAULT VALUES");
-    QStringList quoted;
-    for (const QString &column : columns)
-        quoted << quoteIdentifier(column);
-    return head + QStringLiteral(" (") + quoted.join(QLatin1String(", "))
-        + QStringLiteral(") VALUES (") + placeholders(columns.size()) + QLatin1Char(')');
+    // A dataset inserts the same few column sets again and again: each text
+    // is made once per thread and engine.
+    thread_local std::array<QHash<QString, QString>, 3> made;
+    QHash<QString, QString> &known = made[static_cast<int>(engine_)];
+    const QString key = table + QChar(0x1f) + columns.join(QChar(0x1e));
+    const auto found = known.constFind(key);
+    if (found != known.cend())
+        return *found;
+    QString text = QStringLiteral("INSERT INTO ") + quoteIdentifier(table);
+    if (columns.isEmpty()) {
+        text += QStringLiteral(" DEFAULT VALUES");
+    } else {
+        QStringList quoted;
+        for (const QString &column : columns)
+            quoted << quoteIdentifier(column);
+        text += QStringLiteral(" (") + quoted.join(QLatin1String(", ")) + QStringLiteral(") VALUES (")
+            + placeholders(columns.size()) + QLatin1Char(')');
+    }
+    constexpr int Kept = 256;
+    if (known.size() >= Kept)
+        known.clear();
+    return *known.insert(key, text);
 }
 
 SqlText SqlDialect::rowLockSelect(const QString &table, const QString &keyColumn, const QVariant &key) const

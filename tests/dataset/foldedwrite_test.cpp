@@ -2,6 +2,7 @@
 
 #include "dataset/connection.h"
 #include "dataset/dataset.h"
+#include "dataset/pgstatements.h"
 
 #include <gtest/gtest.h>
 
@@ -131,3 +132,48 @@ TEST_P(FoldedWriteTest, AnUpdateChangedElsewhereIsRefusedAsEverAndCopiesNothing)
 DENIK_ON_BOTH_ENGINES(FoldedWriteTest);
 
 } // namespace
+
+// Posts of the same shape share the text of their statement; the values
+// always come from the post itself, one for every place in the text.
+TEST(FoldedWriteText, TheSameShapeGetsTheSameTextWithItsOwnValues)
+{
+    const dataset::SqlDialect &sql = dataset::SqlDialect::of(dataset::Engine::PostgreSQL);
+    const auto fold = [&sql](const QString &marker, int id, const QString &lastColumn) {
+        FoldedWrite write;
+        write.copyRow({QStringLiteral("DispKopie"), {QStringLiteral("ID"), lastColumn}, {QStringLiteral("Znacka")}, {marker}});
+        write.require(dataset::SqlText{QStringLiteral("(SELECT COUNT(*) FROM Zamek WHERE Stav = ?) = 0"), {marker}},
+                      QStringLiteral("zamčeno"));
+        write.alsoWrite(dataset::SqlText{QStringLiteral("UPDATE Disp SET N = N + 1 WHERE ID = ? RETURNING N"), {id}},
+                        QStringLiteral("N_zapis"));
+        FoldedWrite::CatchUp catchUp;
+        catchUp.table = QStringLiteral("Disp");
+        catchUp.columns = QStringLiteral("ID, Jmeno");
+        catchUp.set = dataset::SqlText{QStringLiteral("DS = ?"), {marker + marker}};
+        catchUp.unseen = dataset::SqlText{QStringLiteral("RowVer >= ?"), {id * 10}};
+        catchUp.mark = QStringLiteral("SELECT 1");
+        catchUp.markAs = QStringLiteral("Znamka");
+        catchUp.countAs = QStringLiteral("Pocet");
+        write.catchUp(catchUp);
+        return write.statement(sql, dataset::SqlText{QStringLiteral("INSERT INTO Disp (ID, Jmeno) VALUES (?, ?) RETURNING *"),
+                                                     {id, marker}});
+    };
+    const auto places = [](const dataset::SqlText &statement) {
+        int count = 0;
+        dataset::PgStatements::numberedMarkers(statement.sql, count);
+        return count;
+    };
+    const dataset::SqlText first = fold(QStringLiteral("+"), 1, QStringLiteral("Jmeno"));
+    const dataset::SqlText second = fold(QStringLiteral("O"), 2, QStringLiteral("Jmeno"));
+    const dataset::SqlText other = fold(QStringLiteral("O"), 2, QStringLiteral("Znacka"));
+    EXPECT_EQ(second.sql, first.sql);
+    EXPECT_NE(other.sql, first.sql);
+    EXPECT_TRUE(other.sql.contains(QStringLiteral("SELECT \"id\", \"znacka\", ?"))) << other.sql.toStdString();
+    for (const dataset::SqlText *statement : {&first, &second, &other})
+        EXPECT_EQ(places(*statement), statement->params.size()) << statement->sql.toStdString();
+    // In the order of their places: the write, the copy, the further write,
+    // the requirement, the count's set twice, then the set and what is unseen.
+    const QVariantList expected{2, QStringLiteral("O"), QStringLiteral("O"), 2, QStringLiteral("O"),
+                                QStringLiteral("OO"), QStringLiteral("OO"), QStringLiteral("OO"), 20};
+    EXPECT_EQ(second.params, expected);
+    EXPECT_EQ(other.params, expected);
+}

@@ -89,19 +89,23 @@ Handle *nativeHandle(const QSqlDatabase &db, std::initializer_list<const char *>
     return known ? *static_cast<Handle *const *>(handle.constData()) : nullptr;
 }
 
-// Whether a PostgreSQL connection has no command in progress. The driver
-// reads a statement's result and leaves the server's "ready" after it
-// unparsed; taking it in (as the driver's next statement would) is all that
-// may be done here: a result still waiting for the driver keeps the
-// connection its.
-bool pgIdle(PGconn *conn)
+// Whether a PostgreSQL connection can take a statement of our own. What the
+// driver's last statement left unread (a result its caller stopped reading
+// half-way, or the end of one it read to its last row) goes first, as the
+// driver's own next statement would drop it.
+bool pgReady(PGconn *conn)
 {
     if (PQstatus(conn) != CONNECTION_OK)
         return false;
-    const auto idle = [conn] { return !PQisBusy(conn) && PQtransactionStatus(conn) != PQTRANS_ACTIVE; };
-    if (idle())
-        return true;
-    return PQconsumeInput(conn) && idle();
+    if (PQtransactionStatus(conn) == PQTRANS_ACTIVE || PQisBusy(conn)) {
+        while (PGresult *rest = PQgetResult(conn)) {
+            const ExecStatusType status = PQresultStatus(rest);
+            PQclear(rest);
+            if (status == PGRES_COPY_IN || status == PGRES_COPY_OUT || status == PGRES_COPY_BOTH)
+                return false; // a copy is the driver's to end
+        }
+    }
+    return PQstatus(conn) == CONNECTION_OK && PQtransactionStatus(conn) != PQTRANS_ACTIVE;
 }
 
 // Without this SQLite reads a double-quoted name it does not know as a
@@ -279,7 +283,7 @@ bool Connection::tryExecWrite(QSqlQuery &query, const SqlText &statement) const
         ? nativeHandle<PGconn>(database(), {"PGconn*", "pg_conn*"})
         : nullptr;
     // A command of the driver's still in progress owns the connection.
-    if (!conn || !pgIdle(conn))
+    if (!conn || !pgReady(conn))
         return tryExec(query, statement);
     if (holdsSeveralStatements(statement.sql))
         throw Error(QStringLiteral("Příkaz pro databázi (%1) obsahuje více příkazů; nic se neprovedlo:\n%2")

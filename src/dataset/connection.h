@@ -53,7 +53,8 @@ public:
     bool tryExec(QSqlQuery &query, const SqlText &statement) const;
     // The same for a dataset's own writes, the statements that run at every
     // post: on PostgreSQL they go by the protocol's prepared statements
-    // (PgStatements) whenever the driver has no command in progress.
+    // (PgStatements), after dropping what the driver's last statement left
+    // unread as the driver's next one would.
     bool tryExecWrite(QSqlQuery &query, const SqlText &statement) const;
 
     // The transaction statements; dataset::Transaction nests them.

@@ -3,6 +3,7 @@
 
 #include "dataset/error.h"
 
+#include <QSet>
 #include <QSysInfo>
 
 namespace datastore {
@@ -14,7 +15,7 @@ namespace {
 
 // Columns the database computes in the source tables; the history tables
 // compute or omit them themselves. Compared exactly, letter case included.
-const QStringList notCopied{
+const QSet<QString> notCopied{
     QStringLiteral("sUPD"),   QStringLiteral("Sul"),   QStringLiteral("Solanka"), QStringLiteral("Drt"),
     QStringLiteral("Skvara"), QStringLiteral("Struska"), QStringLiteral("Pisek"), QStringLiteral("CaCl2"),
     QStringLiteral("TridaC"), QStringLiteral("Den"),   QStringLiteral("Tyden"),   QStringLiteral("Mesic"),

@@ -212,6 +212,26 @@ TEST_P(PreparedStatements, AWriteIsPreparedOnceAndAgainOnANewConnection)
                             QStringLiteral("znovu"), QStringLiteral("I/5")}));
 }
 
+// A write after a read its caller left half-way: the rest of the read is
+// dropped, as the driver's own next statement would drop it, and the write
+// goes by its prepared statement all the same.
+TEST_P(PreparedStatements, AWriteAfterAHalfReadStatementRunsByItsOwnStatement)
+{
+    QSqlQuery halfRead = connection_->exec(above, {0});
+    ASSERT_TRUE(halfRead.next());
+    QSqlQuery write(connection_->database());
+    ASSERT_TRUE(connection_->tryExecWrite(write, SqlText{QStringLiteral("UPDATE Silnice SET Nazev = ? WHERE ID = ? RETURNING ID"),
+                                                         {QStringLiteral("po čtení"), 5}}))
+        << write.lastError().text().toStdString();
+    if (GetParam() == Engine::PostgreSQL) {
+        EXPECT_NE(dynamic_cast<const dataset::PgResult *>(write.result()), nullptr);
+    }
+    ASSERT_TRUE(write.next());
+    EXPECT_EQ(write.value(0).toInt(), 5);
+    EXPECT_EQ(testing_support::column(*connection_, above, {3}),
+              (QVariantList{QStringLiteral("I/4"), QStringLiteral("po čtení")}));
+}
+
 DENIK_ON_BOTH_ENGINES(PreparedStatements);
 
 TEST(PgStatementText, NumbersThePlacesForValuesOutsideQuotes)

@@ -212,6 +212,32 @@ TEST_P(PreparedStatements, AWriteIsPreparedOnceAndAgainOnANewConnection)
                             QStringLiteral("znovu"), QStringLiteral("I/5")}));
 }
 
+// Past the bound of kept statements a write still runs, prepared for its run
+// alone: a connection does not collect statements without end.
+TEST_P(PreparedStatements, WritesPastTheBoundOfKeptStatementsStillRun)
+{
+    if (GetParam() != Engine::PostgreSQL)
+        GTEST_SKIP() << "only PostgreSQL keeps the protocol's statements";
+    constexpr int Statements = 205;
+    const auto text = [](int n) { return QStringLiteral("UPDATE Silnice SET Nazev = ? WHERE ID = ? AND %1 > 0").arg(n + 1); };
+    const quint64 before = connection_->prepareCount();
+    for (int n = 0; n < Statements; ++n) {
+        QSqlQuery query(connection_->database());
+        ASSERT_TRUE(connection_->tryExecWrite(query, SqlText{text(n), {QStringLiteral("%1").arg(n), n % 5 + 1}}))
+            << n << " " << query.lastError().text().toStdString();
+    }
+    EXPECT_EQ(connection_->prepareCount() - before, quint64(Statements));
+    // A kept one runs without preparing, one past the bound is prepared again.
+    for (const int n : {0, Statements - 1}) {
+        const quint64 prepared = connection_->prepareCount();
+        QSqlQuery query(connection_->database());
+        ASSERT_TRUE(connection_->tryExecWrite(query, SqlText{text(n), {QStringLiteral("znovu %1").arg(n), 1}}));
+        EXPECT_EQ(connection_->prepareCount() - prepared, n == 0 ? 0u : 1u) << n;
+    }
+    EXPECT_EQ(testing_support::column(*connection_, QStringLiteral("SELECT Nazev FROM Silnice WHERE ID = 1")),
+              (QVariantList{QStringLiteral("znovu %1").arg(Statements - 1)}));
+}
+
 // A write after a read its caller left half-way: the rest of the read is
 // dropped, as the driver's own next statement would drop it, and the write
 // goes by its prepared statement all the same.

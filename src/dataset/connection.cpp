@@ -282,7 +282,8 @@ bool Connection::tryExecWrite(QSqlQuery &query, const SqlText &statement) const
     PGconn *conn = info_.engine == Engine::PostgreSQL && !statement.params.isEmpty()
         ? nativeHandle<PGconn>(database(), {"PGconn*", "pg_conn*"})
         : nullptr;
-    // A command of the driver's still in progress owns the connection.
+    // A broken connection, or a copy the driver has in progress: the
+    // driver's own path, which tells what is wrong.
     if (!conn || !pgReady(conn))
         return tryExec(query, statement);
     if (holdsSeveralStatements(statement.sql))

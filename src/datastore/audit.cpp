@@ -99,16 +99,17 @@ void SQLDM1::CopyToShadow(Dataset &ds)
     if (!historyOn())
         return;
     BusyScope busy(op());
-    const dataset::FoldedWrite::Copy copy = historyCopy(ds, UpdMarker, workstationName());
+    const QString table = shadowTableName(ds.name());
     const QVariant id = ds.fieldByName(QStringLiteral("ID")).value();
 
     // The history dataset carries the table and the row of the last copy.
     Shadow2Table->close();
-    Shadow2Table->setTableName(copy.table);
+    Shadow2Table->setTableName(table);
     Shadow2Table->setFilter(id.isNull() ? QString() : QStringLiteral("ID=") + id.toString());
     Shadow2Table->setFiltered(!id.isNull());
     if (ds.writeFolded())
         return; // the write's own statement made the copy
+    const dataset::FoldedWrite::Copy copy = historyCopy(ds, UpdMarker, workstationName());
 
     // The copy goes in by one INSERT: its cost does not grow with the
     // history table. Every stored field is copied, the last one included.

@@ -277,6 +277,21 @@ void Connection::close()
     db.close();
 }
 
+template <typename Run>
+bool Connection::runWatched(const SqlText &statement, const Run &run) const
+{
+    // Some drivers run every statement of the text: only one ever goes.
+    if (holdsSeveralStatements(statement.sql))
+        throw Error(QStringLiteral("Příkaz pro databázi (%1) obsahuje více příkazů; nic se neprovedlo:\n%2")
+                        .arg(dialect().name(), statement.sql));
+    StatementWatchdog::Watch watch(watchdog_.get());
+    ++statementCount_;
+    const bool done = run();
+    if (watch.finish())
+        throwNotAnswering(statement);
+    return done;
+}
+
 bool Connection::tryExecWrite(QSqlQuery &query, const SqlText &statement) const
 {
     PGconn *conn = info_.engine == Engine::PostgreSQL && !statement.params.isEmpty()
@@ -286,39 +301,24 @@ bool Connection::tryExecWrite(QSqlQuery &query, const SqlText &statement) const
     // driver's own path, which tells what is wrong.
     if (!conn || !pgReady(conn))
         return tryExec(query, statement);
-    if (holdsSeveralStatements(statement.sql))
-        throw Error(QStringLiteral("Příkaz pro databázi (%1) obsahuje více příkazů; nic se neprovedlo:\n%2")
-                        .arg(dialect().name(), statement.sql));
-    StatementWatchdog::Watch watch(watchdog_.get());
-    ++statementCount_;
-    const bool done = pgStatements_.run(conn, database().driver(), statement, query, prepareCount_);
-    if (watch.finish())
-        throwNotAnswering(statement);
-    return done;
+    return runWatched(statement, [&] { return pgStatements_.run(conn, database().driver(), statement, query, prepareCount_); });
 }
 
 bool Connection::tryExec(QSqlQuery &query, const SqlText &statement) const
 {
-    // Some drivers run every statement of the text: only one ever goes.
-    if (holdsSeveralStatements(statement.sql))
-        throw Error(QStringLiteral("Příkaz pro databázi (%1) obsahuje více příkazů; nic se neprovedlo:\n%2")
-                        .arg(dialect().name(), statement.sql));
-    StatementWatchdog::Watch watch(watchdog_.get());
-    ++statementCount_;
-    query.setForwardOnly(true);
-    bool done = false;
-    // Without values the statement goes as it is: PostgreSQL cannot prepare
-    // every statement (CREATE DATABASE, DDL), and nothing needs binding.
-    if (statement.params.isEmpty()) {
-        done = query.exec(statement.sql);
-    } else if (prepare(query, statement.sql)) {
+    return runWatched(statement, [&] {
+        query.setForwardOnly(true);
+        // Without values the statement goes as it is: PostgreSQL cannot
+        // prepare every statement (CREATE DATABASE, DDL), and nothing needs
+        // binding.
+        if (statement.params.isEmpty())
+            return query.exec(statement.sql);
+        if (!prepare(query, statement.sql))
+            return false;
         for (int i = 0; i < statement.params.size(); ++i)
             query.bindValue(i, statement.params.at(i));
-        done = query.exec();
-    }
-    if (watch.finish())
-        throwNotAnswering(statement);
-    return done;
+        return query.exec();
+    });
 }
 
 // A kept query may run again unless a caller still reads its rows: one

@@ -85,6 +85,9 @@ private:
     void configureOpened();
     void watchServer();
     [[noreturn]] void throwNotAnswering(const SqlText &statement) const;
+    // Runs one statement (`run` sends it) under the watchdog, counted.
+    template <typename Run>
+    bool runWatched(const SqlText &statement, const Run &run) const;
     // A transaction statement of the driver, watched like any other.
     void runTransactionStep(const QString &statement, const QString &failure, const std::function<bool()> &step);
 

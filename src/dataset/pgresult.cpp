@@ -129,9 +129,14 @@ QSqlError PgResult::errorOf(const QString &message, const QString &sqlState)
     return QSqlError(QStringLiteral("QPSQL: Unable to create query"), text, QSqlError::StatementError, sqlState);
 }
 
+bool PgResult::onValue(int column) const
+{
+    return result_ && column >= 0 && column < types_.size() && at() >= 0 && at() < rows_;
+}
+
 QVariant PgResult::data(int column)
 {
-    if (!result_ || column < 0 || column >= types_.size() || at() < 0 || at() >= rows_)
+    if (!onValue(column))
         return {};
     const unsigned int type = types_[column];
     if (PQgetisnull(result_.get(), at(), column))
@@ -141,7 +146,7 @@ QVariant PgResult::data(int column)
 
 bool PgResult::isNull(int column)
 {
-    if (!result_ || column < 0 || column >= types_.size() || at() < 0 || at() >= rows_)
+    if (!onValue(column))
         return true;
     return PQgetisnull(result_.get(), at(), column);
 }

@@ -38,6 +38,9 @@ protected:
     QSqlRecord record() const override;
 
 private:
+    // Whether `column` of the current row is there to read.
+    bool onValue(int column) const;
+
     struct Clear {
         void operator()(pg_result *result) const;
     };

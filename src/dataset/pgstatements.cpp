@@ -21,7 +21,8 @@ namespace {
 // repeated; past the bound the statements run unnamed.
 constexpr int Kept = 200;
 
-QSqlError connectionError(PGconn *connection, PGresult *result)
+// The failure a result (or, without one, the connection) tells.
+QSqlError failureOf(PGconn *connection, PGresult *result)
 {
     const char *state = result ? PQresultErrorField(result, PG_DIAG_SQLSTATE) : nullptr;
     const char *message = result && *PQresultErrorMessage(result) ? PQresultErrorMessage(result)
@@ -98,7 +99,7 @@ bool PgStatements::run(PGconn *connection, const QSqlDriver *driver, const SqlTe
         return false;
     };
     const auto failWith = [&](PGresult *result) {
-        const QSqlError error = connectionError(connection, result);
+        const QSqlError error = failureOf(connection, result);
         PQclear(result);
         return fail(error);
     };
